@@ -1,0 +1,47 @@
+#include "platform/core/Hooks.h"
+
+#include <chrono>
+#include <cstdint>
+
+namespace platform {
+namespace {
+std::function<void()> g_yield;
+std::function<void(int)> g_pointerHook;
+int g_pointer = kPointerDefault;
+std::function<void(const std::string&, const std::string&)> g_messageBox;
+double g_twipsX = 15.0, g_twipsY = 15.0;
+}  // namespace
+
+void SetYieldHook(std::function<void()> hook) { g_yield = std::move(hook); }
+void YieldToEvents() {
+  if (g_yield) g_yield();
+}
+
+void SetMousePointerHook(std::function<void(int)> hook) { g_pointerHook = std::move(hook); }
+int MousePointer() { return g_pointer; }
+void SetMousePointer(int pointer) {
+  g_pointer = pointer;
+  if (g_pointerHook) g_pointerHook(pointer);
+}
+
+void SetMessageBoxHook(std::function<void(const std::string&, const std::string&)> hook) {
+  g_messageBox = std::move(hook);
+}
+void ShowMessage(const std::string& title, const std::string& text) {
+  if (g_messageBox) g_messageBox(title, text);
+}
+
+void SetTwipsPerPixel(double x, double y) {
+  if (x > 0) g_twipsX = x;
+  if (y > 0) g_twipsY = y;
+}
+double TwipsPerPixelX() { return g_twipsX; }
+double TwipsPerPixelY() { return g_twipsY; }
+
+uint32_t TickCount() {
+  using namespace std::chrono;
+  return static_cast<uint32_t>(
+      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+}  // namespace platform

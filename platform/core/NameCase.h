@@ -1,0 +1,23 @@
+#pragma once
+// Letter case of file names and paths. Names on Linux are UTF-8 bytes (or any bytes): valid UTF-8
+// sequences are folded by their characters (ASCII, Latin-1, Latin Extended-A, Greek, Cyrillic),
+// every other byte stays as it is, so no name is ever mangled.
+#include <string>
+#include <string_view>
+
+namespace namecase {
+
+char32_t UpperCodePoint(char32_t cp);
+
+// Decodes one unit at s[i]: a valid UTF-8 character, or a single byte (returned as 0xDC00 + byte so
+// that it never equals a real character). Advances i.
+char32_t NextUnit(std::string_view s, size_t& i);
+
+// The upper-case form of a name or path, UTF-8 aware, other bytes kept.
+std::string Upper(std::string_view s);
+
+// Case-insensitive equality and order (by the upper-case forms, code unit by code unit).
+bool EqualNoCase(std::string_view a, std::string_view b);
+int CompareNoCase(std::string_view a, std::string_view b);
+
+}  // namespace namecase
