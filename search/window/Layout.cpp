@@ -1,0 +1,99 @@
+// Layout of F_SONDRL: the collapsed form (inputs only) and the expanded form (with the result
+// list), the minimum sizes and the Resize handlers of the window and its frames C1 and Cont.
+#include <QEvent>
+#include <QLabel>
+#include <QResizeEvent>
+
+#include "platform/core/Hooks.h"
+#include "search/window/F_SONDRL.h"
+#include "search/window/PictureBox.h"
+#include "search/window/Twips.h"
+
+namespace {
+// Layout constants in twips.
+constexpr double kMargin = 60;               // around the frames and between them
+constexpr double kResultsSideMargins = 120;  // both sides of the results frame together
+constexpr double kLineInset = 180;           // input lines are this much narrower than C1
+constexpr double kMinWidth = 7488;
+constexpr double kMinHeightExpanded = 3612;
+constexpr double kMinHeightCollapsed = 2328;
+constexpr double kExpandedInnerHeight = 6120;
+
+// Sets a width or height unless the platform would refuse it.
+void SetWidth(QWidget* w, int width) {
+  if (w && width >= 0) w->resize(width, w->height());
+}
+void SetHeight(QWidget* w, int height) {
+  if (w && height >= 0) w->resize(w->width(), height);
+}
+}  // namespace
+
+double F_SONDRL::OuterWidthTwips() const { return PixelsToTwipsX(width()) + m_nonClientWidth; }
+double F_SONDRL::OuterHeightTwips() const { return PixelsToTwipsY(height()) + m_nonClientHeight; }
+
+void F_SONDRL::UpdateMinimumSize() {
+  // The window manager keeps the user above the minimum sizes, so the window does not snap back
+  // after every drag; ArrangeWindow(0) enforces them as well.
+  const double minHeight = m_resultsShown ? kMinHeightExpanded : kMinHeightCollapsed;
+  setMinimumSize(TwipsToPixelsX(kMinWidth - m_nonClientWidth),
+                 TwipsToPixelsY(minHeight - m_nonClientHeight));
+}
+
+void F_SONDRL::ArrangeWindow(int mode) {
+  if (mode == 1 || mode == 2) {
+    m_resultsShown = mode == 1;
+    UpdateMinimumSize();
+    const int inner = mode == 1 ? TwipsToPixelsY(kExpandedInnerHeight)
+                                : m_C1->y() + m_C1->height() + TwipsToPixelsY(kMargin);
+    SetHeight(this, inner);
+    // A hidden window gets its resize event only when shown; lay it out now.
+    if (!isVisible()) ArrangeWindow(0);
+  } else if (mode == 0 && !m_arranging) {
+    m_arranging = true;
+    if (OuterWidthTwips() < kMinWidth) SetWidth(this, TwipsToPixelsX(kMinWidth - m_nonClientWidth));
+    const double minHeight = m_resultsShown ? kMinHeightExpanded : kMinHeightCollapsed;
+    if (OuterHeightTwips() < minHeight) SetHeight(this, TwipsToPixelsY(minHeight - m_nonClientHeight));
+    m_C2->move(width() - TwipsToPixelsX(kMargin) - m_C2->width(), m_C2->y());
+    SetWidth(m_C1, m_C2->x() - TwipsToPixelsX(kMargin) - m_C1->x());
+    SetWidth(m_Cont, width() - TwipsToPixelsX(kResultsSideMargins));
+    SetHeight(m_Cont, height() - m_Cont->y());
+    if (!isVisible()) {
+      C1_Resize();
+      Cont_Resize();
+    }
+    m_arranging = false;
+  }
+  platform::YieldToEvents();
+}
+
+void F_SONDRL::C1_Resize() {
+  const int width = m_C1->width() - TwipsToPixelsX(kLineInset);
+  for (QWidget* line : {m_txtFnam, m_txtpat, m_txtsfor}) SetWidth(line, width);
+}
+
+void F_SONDRL::Cont_Resize() {
+  m_lblStat->move(m_lblStat->x(), m_Cont->height() - m_lblStat->height() - TwipsToPixelsY(kMargin));
+  if (m_lvErg) {
+    const int listHeight = m_lblStat->y() - TwipsToPixelsY(kMargin);
+    m_lvErg->setGeometry(0, 0, m_Cont->width(), listHeight >= 0 ? listHeight : m_lvErg->height());
+  }
+  // The picture sits in the lower right corner, over the status line.
+  m_imgE->move(m_Cont->width() - m_imgE->width(), m_Cont->height() - m_imgE->height());
+  m_imgE->raise();
+}
+
+void F_SONDRL::RestoreIfMaximizedCollapsed() {
+  // The collapsed form cannot be maximized.
+  if (isMaximized() && !m_resultsShown) setWindowState(windowState() & ~Qt::WindowMaximized);
+}
+
+void F_SONDRL::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  RestoreIfMaximizedCollapsed();
+  ArrangeWindow(0);
+}
+
+void F_SONDRL::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) RestoreIfMaximizedCollapsed();
+}

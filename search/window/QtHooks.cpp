@@ -1,0 +1,44 @@
+#include "search/window/QtHooks.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMessageBox>
+#include <QString>
+
+#include "platform/core/Hooks.h"
+
+namespace window {
+
+namespace {
+bool g_pumping = false;
+bool g_waitCursor = false;
+
+void SetPointer(int pointer) {
+  const bool wait = pointer == platform::kPointerHourglass;
+  if (wait == g_waitCursor) return;
+  g_waitCursor = wait;
+  if (wait) QApplication::setOverrideCursor(Qt::WaitCursor);
+  else QApplication::restoreOverrideCursor();
+}
+
+void Message(const std::string& title, const std::string& text) {
+  QMessageBox box(QMessageBox::Information, QString::fromStdString(title),
+                  QString::fromStdString(text), QMessageBox::Ok, QApplication::activeWindow());
+  box.exec();
+}
+}  // namespace
+
+void PumpEvents() {
+  if (g_pumping) return;
+  g_pumping = true;
+  QCoreApplication::processEvents();
+  g_pumping = false;
+}
+
+void InstallQtHooks() {
+  platform::SetYieldHook(&PumpEvents);
+  platform::SetMousePointerHook(&SetPointer);
+  platform::SetMessageBoxHook(&Message);
+}
+
+}  // namespace window
