@@ -1,0 +1,444 @@
+#include "platform/core/IniProfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+
+#include "platform/core/CodePage1252.h"
+#include "platform/core/NameCase.h"
+
+namespace platform {
+
+// ---- Reading lines ----
+
+IniLineReader::IniLineReader(const std::string& file) : m_buffer(65536) {
+  // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below anyway.
+  m_fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (m_fd < 0) return;
+  struct stat st;
+  if (fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(m_fd);
+    m_fd = -1;
+  }
+}
+
+IniLineReader::~IniLineReader() {
+  if (m_fd >= 0) ::close(m_fd);
+}
+
+bool IniLineReader::Fill() {
+  if (m_fd < 0 || m_eof) return false;
+  m_offset += m_end;
+  m_pos = m_end = 0;
+  for (;;) {
+    ssize_t n = ::read(m_fd, m_buffer.data(), m_buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      m_eof = true;
+      return false;
+    }
+    m_end = static_cast<size_t>(n);
+    return true;
+  }
+}
+
+bool IniLineReader::Next(std::string& line) {
+  line.clear();
+  m_lineStart = m_offset + m_pos;
+  uint64_t length = 0;
+  bool any = false;
+  char last = 0;
+  for (;;) {
+    if (m_pos == m_end && !Fill()) {
+      if (!any) return false;
+      m_lineLength = length;
+      m_breakLength = 0;
+      return true;
+    }
+    any = true;
+    const char* begin = m_buffer.data() + m_pos;
+    const char* nl = static_cast<const char*>(memchr(begin, '\n', m_end - m_pos));
+    size_t chunk = nl ? static_cast<size_t>(nl - begin) : m_end - m_pos;
+    if (line.size() < kMaxLineBytes) line.append(begin, std::min(chunk, kMaxLineBytes - line.size()));
+    if (chunk > 0) last = begin[chunk - 1];
+    length += chunk;
+    if (!nl) {
+      m_pos = m_end;
+      continue;
+    }
+    m_pos += chunk + 1;
+    m_breakLength = 1;
+    if (length > 0 && last == '\r') {
+      m_breakLength = 2;
+      --length;
+      if (line.size() > length) line.resize(length);
+    }
+    m_lineLength = length;
+    return true;
+  }
+}
+
+// ---- Names ----
+
+namespace {
+
+char32_t FoldedUnit(std::string_view s, size_t& i) {
+  size_t start = i;
+  char32_t u = namecase::NextUnit(s, i);
+  if (u >= 0xDC00 && u <= 0xDCFF && i == start + 1)
+    return 0xDC00 + cp1252::ToUpper(static_cast<unsigned char>(s[start]));
+  return namecase::UpperCodePoint(u);
+}
+
+}  // namespace
+
+bool IniNamesEqual(std::string_view a, std::string_view b) {
+  size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (FoldedUnit(a, i) != FoldedUnit(b, j)) return false;
+  }
+  return i == a.size() && j == b.size();
+}
+
+// ---- Parsing ----
+
+namespace {
+
+constexpr std::string_view kBlanks = " \t\r\v\f";
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+std::string_view Trim(std::string_view s) {
+  size_t b = s.find_first_not_of(kBlanks);
+  if (b == std::string_view::npos) return {};
+  size_t e = s.find_last_not_of(kBlanks);
+  return s.substr(b, e - b + 1);
+}
+
+struct ParsedLine {
+  enum Kind { kBlank, kComment, kSection, kEntry, kBare } kind = kBlank;
+  std::string_view name;   // section name or key
+  std::string_view value;  // value of an entry
+  size_t equalPos = 0;     // offset of the "=" of an entry in the raw line
+};
+
+ParsedLine Parse(std::string_view raw, bool firstLine) {
+  ParsedLine p;
+  size_t skip = firstLine && raw.substr(0, 3) == kBom ? 3 : 0;
+  std::string_view s = raw.substr(skip);
+  s = s.substr(0, s.find('\0'));
+  std::string_view t = Trim(s);
+  if (t.empty()) return p;
+  if (t[0] == ';') {
+    p.kind = ParsedLine::kComment;
+  } else if (t[0] == '[') {
+    p.kind = ParsedLine::kSection;
+    size_t close = t.rfind(']');
+    p.name = Trim(close == std::string_view::npos ? t.substr(1) : t.substr(1, close - 1));
+  } else if (size_t eq = s.find('='); eq != std::string_view::npos) {
+    p.kind = ParsedLine::kEntry;
+    p.name = Trim(s.substr(0, eq));
+    p.value = Trim(s.substr(eq + 1));
+    p.equalPos = skip + eq;
+  } else {
+    // A line without "=" is a key without a value: it reads as the default, but it is found.
+    p.kind = ParsedLine::kBare;
+    p.name = t;
+  }
+  return p;
+}
+
+bool IsKeyLine(const ParsedLine& p) { return p.kind == ParsedLine::kEntry || p.kind == ParsedLine::kBare; }
+
+// The first bufferSize - 1 bytes; a UTF-8 character that would be split is left out whole.
+uint32_t CopyToBuffer(std::string_view text, uint32_t bufferSize, std::string& out) {
+  if (bufferSize == 0) {
+    out.clear();
+    return 0;
+  }
+  size_t max = bufferSize - 1;
+  if (text.size() > max) {
+    size_t cut = max;
+    size_t lead = max;
+    while (lead > 0 && max - lead < 3 && (static_cast<unsigned char>(text[lead]) & 0xC0) == 0x80) --lead;
+    if (lead < max) {
+      size_t i = lead;
+      char32_t u = namecase::NextUnit(text, i);
+      bool validChar = !(u >= 0xDC00 && u <= 0xDCFF && i == lead + 1);
+      if (validChar && i > max) cut = lead;
+    }
+    text = text.substr(0, cut);
+  }
+  out.assign(text);
+  return static_cast<uint32_t>(out.size());
+}
+
+bool HasLineBreakOrNul(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos; }
+
+}  // namespace
+
+uint32_t GetProfileString(std::string_view section, std::string_view key, std::string_view defaultValue,
+                          std::string& out, uint32_t bufferSize, const std::string& file) {
+  section = Trim(section);
+  key = Trim(key);
+  std::optional<std::string_view> found;
+  IniLineReader reader(file);
+  std::string line;
+  bool in = false, first = true;
+  while (reader.Next(line)) {
+    ParsedLine p = Parse(line, first);
+    first = false;
+    if (p.kind == ParsedLine::kSection) {
+      if (in) break;  // only the first section of that name counts
+      in = IniNamesEqual(p.name, section);
+      continue;
+    }
+    if (in && IsKeyLine(p) && IniNamesEqual(p.name, key)) {
+      if (p.kind == ParsedLine::kEntry) found = p.value;
+      break;
+    }
+  }
+  if (!found) {
+    // The default loses its trailing blanks, as the platform's own function does.
+    size_t e = defaultValue.find_last_not_of(' ');
+    return CopyToBuffer(defaultValue.substr(0, e == std::string_view::npos ? 0 : e + 1), bufferSize, out);
+  }
+  std::string_view v = *found;
+  if (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0]) v = v.substr(1, v.size() - 2);
+  return CopyToBuffer(v, bufferSize, out);
+}
+
+uint32_t GetProfileSection(std::string_view section, std::string& out, uint32_t bufferSize,
+                           const std::string& file) {
+  out.clear();
+  section = Trim(section);
+  IniLineReader reader(file);
+  std::string line;
+  bool in = false, first = true;
+  while (reader.Next(line) && out.size() <= bufferSize) {
+    ParsedLine p = Parse(line, first);
+    first = false;
+    if (p.kind == ParsedLine::kSection) {
+      if (in) break;
+      in = IniNamesEqual(p.name, section);
+      continue;
+    }
+    if (!in || !IsKeyLine(p)) continue;
+    out.append(p.name);
+    if (p.kind == ParsedLine::kEntry) {
+      out.push_back('=');
+      out.append(p.value);
+    }
+    out.push_back('\0');
+  }
+  if (bufferSize < 2) {
+    out.clear();
+    return 0;
+  }
+  if (out.size() + 1 > bufferSize) {
+    out.resize(bufferSize - 2);
+    out.push_back('\0');
+    return bufferSize - 2;
+  }
+  if (out.empty()) return 0;
+  out.push_back('\0');
+  return static_cast<uint32_t>(out.size() - 1);
+}
+
+// ---- Writing ----
+
+namespace {
+
+// One change of the file: at offset, remove some bytes and insert a text.
+struct Edit {
+  uint64_t offset = 0;
+  uint64_t remove = 0;
+  std::string insert;
+};
+
+bool WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Copies the bytes [from, to) of src (to = UINT64_MAX: up to the end) to dst.
+bool CopyRange(int src, uint64_t from, uint64_t to, int dst) {
+  std::vector<char> buf(1 << 16);
+  while (from < to) {
+    size_t want = static_cast<size_t>(std::min<uint64_t>(buf.size(), to - from));
+    ssize_t n = ::pread(src, buf.data(), want, static_cast<off_t>(from));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return to == UINT64_MAX;
+    if (!WriteAll(dst, buf.data(), static_cast<size_t>(n))) return false;
+    from += static_cast<uint64_t>(n);
+  }
+  return true;
+}
+
+std::string TempName(const std::string& target) {
+  static std::mt19937_64 rng{std::random_device{}()};
+  size_t slash = target.rfind('/');
+  std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  std::string suffix;
+  uint64_t r = rng();
+  for (int k = 0; k < 8; ++k, r /= 36) suffix.push_back(kDigits[r % 36]);
+  return dir + "." + base + "." + suffix + ".tmp";
+}
+
+// Writes the new file beside the target and renames it over the target. source is -1 for a new
+// file; srcStat describes the old one.
+bool ReplaceFile(const std::string& target, int source, const struct stat* srcStat, const Edit& edit) {
+  std::string tmp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    tmp = TempName(target);
+    // A new file gets the usual mode under the umask; an old one's mode is copied below.
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, source >= 0 ? 0600 : 0666);
+    if (fd < 0 && errno != EEXIST) return false;
+  }
+  if (fd < 0) return false;
+  bool ok = true;
+  if (source >= 0) {
+    ok = fchmod(fd, srcStat->st_mode & 07777) == 0;
+    if (ok && fchown(fd, srcStat->st_uid, srcStat->st_gid) != 0) {
+      // Another owner can only be kept by root; the file stays ours then.
+    }
+    ok = ok && CopyRange(source, 0, edit.offset, fd);
+  }
+  ok = ok && WriteAll(fd, edit.insert.data(), edit.insert.size());
+  if (source >= 0) ok = ok && CopyRange(source, edit.offset + edit.remove, UINT64_MAX, fd);
+  ok = ok && fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  ok = ok && ::rename(tmp.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  size_t slash = target.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+// The file that a write changes: the path itself, or the target of a symbolic link. Empty when it
+// cannot be written (a folder, a FIFO, a dangling link).
+std::string WriteTarget(const std::string& file, bool& exists) {
+  exists = false;
+  struct stat st;
+  if (file.empty()) return {};
+  if (lstat(file.c_str(), &st) != 0) return errno == ENOENT ? file : std::string();
+  std::string target = file;
+  if (S_ISLNK(st.st_mode)) {
+    char* real = realpath(file.c_str(), nullptr);
+    if (!real) return {};
+    target = real;
+    free(real);
+    if (stat(target.c_str(), &st) != 0) return {};
+  }
+  if (!S_ISREG(st.st_mode)) return {};
+  exists = true;
+  return target;
+}
+
+}  // namespace
+
+bool WriteProfileString(std::string_view section, std::string_view key, std::optional<std::string_view> value,
+                        const std::string& file) {
+  // Texts that could start a line of their own are refused, so no value ever adds a key or section.
+  if (HasLineBreakOrNul(section) || HasLineBreakOrNul(key) || (value && HasLineBreakOrNul(*value))) return false;
+  section = Trim(section);
+  key = Trim(key);
+  if (key.find('=') != std::string_view::npos || (!key.empty() && (key[0] == '[' || key[0] == ';'))) return false;
+
+  bool exists = false;
+  std::string target = WriteTarget(file, exists);
+  if (target.empty()) return false;
+
+  Edit edit;
+  if (!exists) {
+    if (!value) return true;  // nothing to remove
+    edit.insert = "[" + std::string(section) + "]\n" + std::string(key) + "=" + std::string(*value) + "\n";
+    return ReplaceFile(target, -1, nullptr, edit);
+  }
+
+  IniLineReader reader(target);
+  if (!reader.IsOpen()) return false;
+  std::string eol = "\n";
+  bool eolKnown = false, in = false, seen = false, found = false, first = true;
+  uint64_t fileEnd = 0;
+  int lastBreak = 0;
+  uint64_t insertAt = 0;  // after the last key line of the section (or its header)
+  int insertAfterBreak = 0;
+  std::string line;
+  while (reader.Next(line)) {
+    if (!eolKnown && reader.BreakLength() > 0) {
+      eol = reader.BreakLength() == 2 ? "\r\n" : "\n";
+      eolKnown = true;
+    }
+    uint64_t lineEnd = reader.LineStart() + reader.LineLength() + reader.BreakLength();
+    fileEnd = lineEnd;
+    lastBreak = reader.BreakLength();
+    ParsedLine p = Parse(line, first);
+    first = false;
+    if (p.kind == ParsedLine::kSection) {
+      if (in) break;
+      if (!seen && IniNamesEqual(p.name, section)) {
+        in = seen = true;
+        insertAt = lineEnd;
+        insertAfterBreak = reader.BreakLength();
+      }
+      continue;
+    }
+    if (!in || !IsKeyLine(p)) continue;
+    insertAt = lineEnd;
+    insertAfterBreak = reader.BreakLength();
+    if (!IniNamesEqual(p.name, key)) continue;
+    found = true;
+    uint64_t start = reader.LineStart(), length = reader.LineLength();
+    if (!value) {
+      edit = {start, length + static_cast<uint64_t>(reader.BreakLength()), ""};
+    } else if (p.kind == ParsedLine::kBare) {
+      edit = {start + length, 0, "=" + std::string(*value)};
+    } else {
+      uint64_t valueStart = p.equalPos + 1;
+      if (length <= IniLineReader::kMaxLineBytes && std::string_view(line).substr(valueStart) == *value)
+        return true;  // already so
+      edit = {start + valueStart, length - valueStart, std::string(*value)};
+    }
+    break;
+  }
+  if (!found) {
+    if (!value) return true;
+    std::string entry = std::string(key) + "=" + std::string(*value) + eol;
+    if (seen) {
+      edit = {insertAt, 0, (insertAfterBreak == 0 ? eol : "") + entry};
+    } else {
+      std::string lead = fileEnd > 0 && lastBreak == 0 ? eol : "";
+      edit = {fileEnd, 0, lead + "[" + std::string(section) + "]" + eol + entry};
+    }
+  }
+  if (access(target.c_str(), W_OK) != 0) return false;
+  struct stat st;
+  if (fstat(reader.FileDescriptor(), &st) != 0) return false;
+  return ReplaceFile(target, reader.FileDescriptor(), &st, edit);
+}
+
+}  // namespace platform
