@@ -36,7 +36,8 @@ std::string ReadIniSection(const std::string& file, std::string_view section) {
 
 std::string ReadIniFileSection(const std::string& file, std::string_view section) {
   platform::IniLineReader reader(file);
-  std::string header = "[" + std::string(section) + "]";
+  std::string header(1, '[');
+  header.append(section).push_back(']');
   std::string result, raw;
   bool in = false;
   while (reader.Next(raw)) {
