@@ -1,0 +1,120 @@
+#include "search/engine/ByteSearcher.h"
+
+#include <string.h>  // memmem
+
+#include <array>
+#include <cstdint>
+
+#include "platform/core/CodePage1252.h"
+
+namespace {
+
+// How common a byte is in ordinary files (Western text, source code, binaries); higher is more
+// common. A rough ranking is all the filter needs: it picks the two rarest bytes of the needle.
+const std::array<int, 256>& Commonness() {
+  static const std::array<int, 256> table = [] {
+    std::array<int, 256> c{};
+    for (int b = 0; b < 256; ++b) c[b] = b >= 0x80 ? 60 : (b < 0x20 ? 100 : 120);
+    c[0xC3] = 150;  // lead byte of the accented Latin letters in UTF-8
+    static const unsigned char order[] = {
+        ' ', 0,   'e', 't', 'a', 'o', 'i', 'n',  's', 'r', 'h', 'l', '\n', 'd', 'c', 'u', 'm',
+        'f', 'p', 'g', 'w', 'y', 0xFF, '.', ',', 'b', '"', '\r', '0', '1', '=', 'v', 'k', '\t',
+        '-', '_', '/', '(', ')', '2', ';', ':', 'E', 'T', 'S',  'A', 'I', 'C', 'R', 'N', 'O',
+        'D', 'L', 'P', 'M', '<', '>', 'x', '3', '4', '5', '8',  '6', '9', '7', 'F', 'B', 'H'};
+    int score = 255;
+    for (unsigned char b : order) c[b] = score--;
+    return c;
+  }();
+  return table;
+}
+
+}  // namespace
+
+void ByteSearcher::Prepare(std::string_view needle, int compareMode) {
+  m_needle.assign(needle);
+  m_fold = compareMode != 0;
+  m_folded = m_fold ? cp1252::Upper(needle) : std::string();
+  m_filter = {};
+  m_find = findkernel::BestKernel();
+  const size_t n = m_needle.size();
+  if (n == 0) return;
+
+  const unsigned char* up = cp1252::UpperTable();
+  const unsigned char* low = cp1252::LowerTable();
+  const auto& common = Commonness();
+  auto other = [&](unsigned char b) -> unsigned char {
+    if (!m_fold) return b;
+    return up[b] != b ? up[b] : low[b];
+  };
+  auto cost = [&](size_t i) {
+    unsigned char b = static_cast<unsigned char>(m_needle[i]);
+    unsigned char o = other(b);
+    return o == b ? common[b] : common[b] + common[o];
+  };
+  auto sameClass = [&](size_t i, size_t j) {
+    unsigned char a = static_cast<unsigned char>(m_needle[i]), b = static_cast<unsigned char>(m_needle[j]);
+    return a == b || (m_fold && up[a] == up[b]);
+  };
+
+  size_t first = 0;
+  for (size_t i = 1; i < n; ++i)
+    if (cost(i) < cost(first)) first = i;
+  // The second filter byte: the rarest at another offset, of another value where there is one.
+  size_t second = first;
+  bool secondDiffers = false;
+  for (size_t i = 0; i < n; ++i) {
+    if (i == first) continue;
+    bool differs = !sameClass(i, first);
+    if (second == first || (differs && !secondDiffers) ||
+        (differs == secondDiffers && cost(i) < cost(second))) {
+      second = i;
+      secondDiffers = differs;
+    }
+  }
+
+  unsigned char b1 = static_cast<unsigned char>(m_needle[first]);
+  unsigned char b2 = static_cast<unsigned char>(m_needle[second]);
+  m_filter.length = n;
+  m_filter.offset1 = first;
+  m_filter.offset2 = second;
+  m_filter.byte1a = b1;
+  m_filter.byte1b = other(b1);
+  m_filter.byte2a = b2;
+  m_filter.byte2b = other(b2);
+  m_filter.twoCase = m_filter.byte1a != m_filter.byte1b || m_filter.byte2a != m_filter.byte2b;
+}
+
+size_t ByteSearcher::Find(const unsigned char* data, size_t size) const {
+  const size_t n = m_needle.size();
+  if (n == 0) return 0;
+  if (size < n) return npos;
+  findkernel::Filter f = m_filter;
+  f.needle = reinterpret_cast<const unsigned char*>(m_fold ? m_folded.data() : m_needle.data());
+  f.upper = m_fold ? cp1252::UpperTable() : nullptr;
+  findkernel::Outcome o = m_find(f, data, size);
+  if (!o.gaveUp) return o.pos;
+  size_t rest = FindLinear(data + o.pos, size - o.pos);
+  return rest == npos ? npos : o.pos + rest;
+}
+
+// Linear in the size whatever the needle: glibc's memmem is a two-way search. The
+// case-insensitive form folds the data block by block into a scratch copy first.
+size_t ByteSearcher::FindLinear(const unsigned char* data, size_t size) const {
+  const size_t n = m_needle.size();
+  if (size < n) return npos;
+  if (!m_fold) {
+    const void* hit = memmem(data, size, m_needle.data(), n);
+    return hit ? static_cast<size_t>(static_cast<const unsigned char*>(hit) - data) : npos;
+  }
+  const unsigned char* up = cp1252::UpperTable();
+  const size_t block = n * 4 > 65536 ? n * 4 : 65536;
+  for (size_t at = 0; at + n <= size; at += block - (n - 1)) {
+    size_t len = size - at < block ? size - at : block;
+    m_scratch.resize(len);
+    for (size_t i = 0; i < len; ++i) m_scratch[i] = static_cast<char>(up[data[at + i]]);
+    const void* hit = memmem(m_scratch.data(), len, m_folded.data(), n);
+    if (hit) return at + static_cast<size_t>(static_cast<const char*>(hit) - m_scratch.data());
+    if (at + len >= size) break;
+  }
+  return npos;
+}

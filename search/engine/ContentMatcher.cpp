@@ -1,0 +1,141 @@
+#include "search/engine/ContentMatcher.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <new>
+
+#include "platform/core/Hooks.h"
+
+namespace {
+
+constexpr size_t kAlign = 64;
+
+// Pseudo file systems whose files may claim sizes they do not hold (/proc/kcore claims the address
+// space) or map device memory (/sys PCI resources): their large files are never read.
+bool OnPseudoFileSystem(int fd) {
+  struct statfs fs;
+  if (fstatfs(fd, &fs) != 0) return true;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x9fa0:      // proc
+    case 0x62656572:  // sysfs
+    case 0x64626720:  // debugfs
+    case 0x74726163:  // tracefs
+    case 0x73636673:  // securityfs
+    case 0x62656570:  // configfs
+    case 0xde5e81e4:  // efivarfs
+    case 0xcafe4a11:  // bpf
+      return true;
+    default:
+      return false;
+  }
+}
+
+constexpr uint64_t kPseudoCheckSize = 1 << 20;
+
+}  // namespace
+
+void ContentScanner::AlignedFree::operator()(unsigned char* p) const {
+  ::operator delete[](p, std::align_val_t(kAlign));
+}
+
+ContentScanner::ContentScanner(size_t pieceSize) : m_pieceSize(std::max<size_t>(pieceSize, 1)) {}
+ContentScanner::~ContentScanner() = default;
+
+void ContentScanner::SetSearch(std::string_view searchBytes, int32_t compareMode) {
+  int mode = compareMode != 0 ? 1 : 0;
+  if (m_prepared && m_searcher.CompareMode() == mode && m_searcher.Needle() == searchBytes) return;
+  m_searcher.Prepare(searchBytes, mode);
+  m_prepared = true;
+}
+
+bool ContentScanner::FileContains(const std::string& path) {
+  const size_t needle = m_searcher.Length();
+  if (!m_prepared || needle == 0) return true;
+  if (path.empty() || path.back() == '/') return false;  // a folder as the walk delivers it
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return false;
+  platform::YieldToEvents();
+  // Only regular files are opened: a FIFO would block, a device could do anything.
+  if (!S_ISREG(st.st_mode) || st.st_size <= 0 || static_cast<uint64_t>(st.st_size) < needle) return false;
+  // O_NONBLOCK and O_NOCTTY, in case the entry was swapped for a FIFO or terminal since.
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool found = false;
+  struct stat now;
+  if (fstat(fd, &now) == 0 && S_ISREG(now.st_mode) && now.st_size > 0) {
+    uint64_t size = static_cast<uint64_t>(now.st_size);
+    if (size >= needle && (size < kPseudoCheckSize || !OnPseudoFileSystem(fd))) found = Scan(fd, size);
+  }
+  close(fd);
+  return found;
+}
+
+// Reads the file up to the size it had when it was opened (a file that grows while it is read
+// would otherwise never end) and stops early where it turns out shorter.
+bool ContentScanner::Scan(int fd, uint64_t size) {
+  const size_t needle = m_searcher.Length();
+  // Data is always read to the same aligned place; the carried bytes sit right before it.
+  const size_t front = (needle - 1 + kAlign - 1) / kAlign * kAlign;
+  const size_t want = front + m_pieceSize;
+  if (m_capacity < want) {
+    m_buffer.reset(static_cast<unsigned char*>(::operator new[](want, std::align_val_t(kAlign))));
+    m_capacity = want;
+  }
+  unsigned char* data = m_buffer.get() + front;
+
+  uint64_t limit = size;
+  uint64_t pos = 0;
+  uint64_t chunkEnd = std::min<uint64_t>(kChunkSize, limit);
+  size_t carry = 0;
+  while (pos < limit) {
+    if (pos == chunkEnd) {
+      // A new chunk: let the window breathe, and ask the length again.
+      platform::YieldToEvents();
+      struct stat st;
+      if (fstat(fd, &st) != 0) return false;
+      if (static_cast<uint64_t>(st.st_size) < limit) limit = static_cast<uint64_t>(st.st_size);
+      if (pos >= limit) break;
+      chunkEnd = std::min<uint64_t>(pos + kChunkSize, limit);
+    }
+    size_t ask = static_cast<size_t>(std::min<uint64_t>(m_pieceSize, chunkEnd - pos));
+    ssize_t got = read(fd, data, ask);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;  // the file ended early, or a read failed: what was read is the answer
+    pos += static_cast<uint64_t>(got);
+    const unsigned char* from = data - carry;
+    size_t len = carry + static_cast<size_t>(got);
+    if (m_searcher.Find(from, len) != ByteSearcher::npos) return true;
+    carry = std::min(len, needle - 1);
+    std::memmove(data - carry, from + len - carry, carry);
+  }
+  return false;
+}
+
+bool FileContainsText(const std::string& path, std::string_view searchBytes, int32_t compareMode) {
+  if (searchBytes.empty()) return true;
+  // One scanner per thread: its prepared search and buffer serve every file of a run.
+  thread_local ContentScanner scanner;
+  scanner.SetSearch(searchBytes, compareMode);
+  return scanner.FileContains(path);
+}
+
+int32_t InStrLong(int32_t start, std::string_view text, std::string_view find, int32_t compareMode) {
+  if (start < 1) return 0;
+  // Positions are 32-bit: a text beyond that is searched as far as they reach.
+  if (text.size() > static_cast<size_t>(INT32_MAX)) text = text.substr(0, INT32_MAX);
+  const size_t from = static_cast<size_t>(start) - 1;
+  if (from >= text.size()) return 0;
+  if (find.empty()) return start;
+  // One search over the whole rest of the text: an occurrence across any piece border of the
+  // 65535-character pieces is found, with the same result as a piecewise search.
+  ByteSearcher searcher(find, compareMode);
+  size_t at = searcher.Find(text.substr(from));
+  return at == ByteSearcher::npos ? 0 : static_cast<int32_t>(from + at + 1);
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The content test of a search: does a file contain the search bytes?
+//
+// Search bytes are a byte string (each byte one Windows-1252 character). Compare mode 0 compares
+// bytes; any other mode compares them case-insensitively by the Windows-1252 letter pairs
+// (a/A ... ä/Ä, é/É, š/Š, ÿ/Ÿ).
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "search/engine/ByteSearcher.h"
+
+// True when the file at path contains the search bytes, or when the search bytes are empty (the
+// file is then not looked at). Only regular files are opened (a path ending in "/", a folder, a
+// FIFO, a socket or a device is never a hit); a file that cannot be opened or read is no hit. The
+// answer always equals one search over the whole file as it was read, up to the size the file had
+// when it was opened. Yields to the window once per file and between chunks of a large file.
+bool FileContainsText(const std::string& path, std::string_view searchBytes, int32_t compareMode);
+
+// The 1-based position of the first occurrence of find in text at or after position start, or 0.
+// A start below 1 finds nothing; an empty find is found at start when start lies within text.
+int32_t InStrLong(int32_t start, std::string_view text, std::string_view find, int32_t compareMode);
+
+// The file reader behind FileContainsText. The file is read in chunks of 8,000,000 bytes (the
+// length is asked again before each chunk, and the window may yield between them); each chunk is
+// read in pieces of a cache-friendly size into one buffer that keeps the last L - 1 bytes of the
+// previous piece in front, so an occurrence across any border is found. One scanner reuses its
+// buffer for every file.
+class ContentScanner {
+ public:
+  static constexpr uint64_t kChunkSize = 8000000;
+  static constexpr size_t kDefaultPieceSize = 256 * 1024;
+
+  explicit ContentScanner(size_t pieceSize = kDefaultPieceSize);
+  ~ContentScanner();
+  ContentScanner(const ContentScanner&) = delete;
+  ContentScanner& operator=(const ContentScanner&) = delete;
+
+  // Prepares the search; cheap when the bytes and the mode are those of the last call.
+  void SetSearch(std::string_view searchBytes, int32_t compareMode);
+  const ByteSearcher& Searcher() const { return m_searcher; }
+
+  // FileContainsText for the prepared search bytes.
+  bool FileContains(const std::string& path);
+
+ private:
+  bool Scan(int fd, uint64_t size);
+
+  struct AlignedFree {
+    void operator()(unsigned char* p) const;
+  };
+
+  ByteSearcher m_searcher;
+  bool m_prepared = false;
+  size_t m_pieceSize;
+  std::unique_ptr<unsigned char[], AlignedFree> m_buffer;
+  size_t m_capacity = 0;
+};

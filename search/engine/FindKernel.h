@@ -1,0 +1,48 @@
+#pragma once
+// The inner loop of the byte search: candidate positions are those where two filter bytes of the
+// needle (at their offsets) are present, and each candidate is then checked in full. The vector
+// kernels for the machine are chosen once at run time.
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+namespace findkernel {
+
+constexpr size_t npos = static_cast<size_t>(-1);
+
+struct Filter {
+  const unsigned char* needle = nullptr;  // the bytes, or their upper-case form when upper is set
+  size_t length = 0;                      // at least 1
+  const unsigned char* upper = nullptr;   // Windows-1252 upper-case table for case-insensitive
+  size_t offset1 = 0, offset2 = 0;        // offsets of the two filter bytes in the needle
+  unsigned char byte1a = 0, byte1b = 0;   // values accepted at offset1 (equal when no case pair)
+  unsigned char byte2a = 0, byte2b = 0;   // values accepted at offset2
+  bool twoCase = false;                   // byte1a != byte1b or byte2a != byte2b
+};
+
+// pos: offset of the first occurrence, or npos. gaveUp: the full checks cost too much (a needle
+// whose candidates keep almost matching); nothing before pos occurs, the caller goes on from pos.
+struct Outcome {
+  size_t pos = npos;
+  bool gaveUp = false;
+};
+
+using FindFn = Outcome (*)(const Filter& f, const unsigned char* data, size_t size);
+
+// The fastest kernel this processor runs, and the plain one every processor runs.
+FindFn BestKernel();
+FindFn PortableKernel();
+// Every kernel of this build that this processor runs (for tests that compare them).
+std::vector<FindFn> AllKernels();
+
+inline bool MatchesAt(const Filter& f, const unsigned char* p) {
+  if (!f.upper) return std::memcmp(p, f.needle, f.length) == 0;
+  for (size_t i = 0; i < f.length; ++i)
+    if (f.upper[p[i]] != f.needle[i]) return false;
+  return true;
+}
+
+// Check work allowed up to position pos before a kernel gives up: linear in the bytes scanned.
+inline bool OverBudget(size_t work, size_t pos) { return work > 16 * pos + 65536; }
+
+}  // namespace findkernel

@@ -1,0 +1,27 @@
+// The plain kernel: no vector instructions, for any processor (and the reference of the others).
+#include "search/engine/FindKernel.h"
+
+namespace findkernel {
+namespace {
+
+Outcome FindPortable(const Filter& f, const unsigned char* d, size_t n) {
+  if (n < f.length) return {};
+  const size_t last = n - f.length;
+  size_t work = 0;
+  for (size_t i = 0; i <= last; ++i) {
+    unsigned char x = d[i + f.offset1];
+    if (x != f.byte1a && x != f.byte1b) continue;
+    unsigned char y = d[i + f.offset2];
+    if (y != f.byte2a && y != f.byte2b) continue;
+    if (MatchesAt(f, d + i)) return {i, false};
+    work += f.length;
+    if (OverBudget(work, i)) return {i + 1, true};
+  }
+  return {};
+}
+
+}  // namespace
+
+FindFn PortableKernel() { return &FindPortable; }
+
+}  // namespace findkernel
