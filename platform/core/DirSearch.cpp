@@ -25,7 +25,7 @@ uint32_t AttributesFromMode(mode_t mode, const char* name) {
 
 uint32_t AttributesOf(const char* path) {
   struct stat st;
-  if (!path || !*path || lstat(path, &st) != 0) return kInvalidAttributes;
+  if (!path || !*path || !StatPath(path, st, false)) return kInvalidAttributes;
   const char* slash = nullptr;
   for (const char* p = path; *p; ++p)
     if (*p == '/' && p[1]) slash = p;
@@ -33,24 +33,70 @@ uint32_t AttributesOf(const char* path) {
   return AttributesFromMode(st.st_mode, name);
 }
 
+namespace {
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+
+// Splits a path into its folder (with the separator) and its last name; trailing separators of the
+// path are not part of the name.
+void SplitLast(const std::string& path, std::string& folder, std::string& name) {
+  size_t end = path.size();
+  while (end > 1 && path[end - 1] == '/') --end;
+  size_t slash = path.rfind('/', end - 1);
+  folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  name = path.substr(slash == std::string::npos ? 0 : slash + 1,
+                     end - (slash == std::string::npos ? 0 : slash + 1));
+}
+}  // namespace
+
 int OpenFolder(const std::string& path) {
   const char* p = path.empty() ? "." : path.c_str();
-  int fd = open(p, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = open(p, kFolderFlags);
   if (fd >= 0 || errno != ENAMETOOLONG) return fd;
-  // Too long for one call: walk down one component at a time.
+  // Too long for one call: walk down one component at a time (links in the given path are
+  // followed, as open() itself would).
   size_t pos = 0;
-  fd = path[0] == '/' ? open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  fd = open(path[0] == '/' ? "/" : ".", kFolderFlags);
   while (fd >= 0 && pos < path.size()) {
     size_t next = path.find('/', pos);
     if (next == std::string::npos) next = path.size();
     std::string part = path.substr(pos, next - pos);
     pos = next + 1;
     if (part.empty()) continue;
-    int child = openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+    int child = openat(fd, part.c_str(), kFolderFlags);
     close(fd);
     fd = child;
   }
   return fd;
+}
+
+int OpenSubFolder(int parentFd, const char* name) {
+  return openat(parentFd, name, kFolderFlags | O_NOFOLLOW);
+}
+
+int OpenPath(const std::string& path, int flags) {
+  int fd = open(path.c_str(), flags | O_CLOEXEC, 0666);
+  if (fd >= 0 || errno != ENAMETOOLONG) return fd;
+  std::string folder, name;
+  SplitLast(path, folder, name);
+  int dfd = OpenFolder(folder);
+  if (dfd < 0) return -1;
+  fd = openat(dfd, name.empty() ? "." : name.c_str(), flags | O_CLOEXEC, 0666);
+  close(dfd);
+  return fd;
+}
+
+bool StatPath(const std::string& path, struct stat& st, bool followLinks) {
+  int flags = followLinks ? 0 : AT_SYMLINK_NOFOLLOW;
+  if (path.empty()) return false;
+  if (fstatat(AT_FDCWD, path.c_str(), &st, flags) == 0) return true;
+  if (errno != ENAMETOOLONG) return false;
+  std::string folder, name;
+  SplitLast(path, folder, name);
+  int dfd = OpenFolder(folder);
+  if (dfd < 0) return false;
+  bool ok = fstatat(dfd, name.empty() ? "." : name.c_str(), &st, flags) == 0;
+  close(dfd);
+  return ok;
 }
 
 struct DirSearch::Impl {
@@ -67,7 +113,6 @@ struct DirSearch::Impl {
   }
 
   bool Fill(const struct dirent* de, FindEntry& e) {
-    e.name = de->d_name;
     uint32_t a = 0;
     bool needStat = needReadOnly;
     switch (de->d_type) {
@@ -87,6 +132,7 @@ struct DirSearch::Impl {
       }
     }
     if (de->d_name[0] == '.') a |= kAttrHidden;
+    e.name.assign(de->d_name);
     e.attributes = a;
     return true;
   }
@@ -97,7 +143,6 @@ struct DirSearch::Impl {
       if (!matchAll && !wildcard::Matches(pattern, de->d_name)) continue;
       if (Fill(de, e)) return true;
     }
-    Close();
     return false;
   }
 };
@@ -106,17 +151,15 @@ DirSearch::DirSearch() : m_impl(std::make_unique<Impl>()) {}
 DirSearch::~DirSearch() = default;
 
 bool DirSearch::First(const std::string& spec, FindEntry& entry, bool needReadOnly) {
-  m_impl->Close();
-  m_impl->single = false;
+  Close();
   size_t slash = spec.rfind('/');
   std::string folder = slash == std::string::npos ? std::string() : spec.substr(0, slash + 1);
   std::string pattern = slash == std::string::npos ? spec : spec.substr(slash + 1);
   if (pattern.empty()) return false;
-  m_impl->needReadOnly = needReadOnly;
 
   if (!wildcard::HasWildcards(pattern)) {
     struct stat st;
-    if (lstat(spec.c_str(), &st) != 0) return false;
+    if (!StatPath(spec, st, false)) return false;
     entry.name = pattern;
     entry.attributes = AttributesFromMode(st.st_mode, pattern.c_str());
     if (!needReadOnly) entry.attributes &= ~kAttrReadOnly;
@@ -126,12 +169,24 @@ bool DirSearch::First(const std::string& spec, FindEntry& entry, bool needReadOn
 
   int fd = OpenFolder(folder);
   if (fd < 0) return false;
-  m_impl->dir = fdopendir(fd);
-  if (!m_impl->dir) {
-    close(fd);
+  return FirstInFolder(fd, pattern, entry, needReadOnly);
+}
+
+bool DirSearch::FirstInFolder(int folderFd, std::string_view pattern, FindEntry& entry,
+                              bool needReadOnly) {
+  Close();
+  if (folderFd < 0) return false;
+  if (pattern.empty()) {
+    close(folderFd);
     return false;
   }
-  m_impl->pattern = pattern;
+  m_impl->dir = fdopendir(folderFd);
+  if (!m_impl->dir) {
+    close(folderFd);
+    return false;
+  }
+  m_impl->needReadOnly = needReadOnly;
+  m_impl->pattern.assign(pattern);
   m_impl->matchAll = pattern == "*" || pattern == "*.*";
   return m_impl->Advance(entry);
 }
@@ -145,5 +200,7 @@ void DirSearch::Close() {
   m_impl->Close();
   m_impl->single = false;
 }
+
+int DirSearch::FolderFd() const { return m_impl->dir ? dirfd(m_impl->dir) : -1; }
 
 }  // namespace platform

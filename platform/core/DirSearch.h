@@ -4,9 +4,12 @@
 // "." and ".." are returned like any other entry; a spec ending in "/" or with an empty pattern
 // opens nothing; a pattern without wildcards finds that one entry. lstat is called only when a
 // value needs it (an unknown d_type, or the read-only bit when asked for).
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -26,8 +29,16 @@ class DirSearch {
   // unreadable folder, no matching entry). needReadOnly=false leaves the read-only bit out, which
   // saves an lstat per entry.
   bool First(const std::string& spec, FindEntry& entry, bool needReadOnly = true);
+  // The same over a folder that is already open as folderFd (the search owns the descriptor from
+  // now on, also when it fails). Every pattern, with or without wildcards, is matched by reading
+  // the folder, so the letter case of a plain name does not matter here.
+  bool FirstInFolder(int folderFd, std::string_view pattern, FindEntry& entry,
+                     bool needReadOnly = true);
   bool Next(FindEntry& entry);
+  // Ends the search. The folder stays open after the last entry until Close or the destructor.
   void Close();
+  // The descriptor of the folder being read (to open its subfolders with), -1 when none is open.
+  int FolderFd() const;
 
  private:
   struct Impl;
@@ -35,7 +46,16 @@ class DirSearch {
 };
 
 // Opens a folder for reading even when its path is longer than PATH_MAX (component by component).
-// Returns a file descriptor or -1.
+// An empty path is the current folder. Returns a file descriptor or -1.
 int OpenFolder(const std::string& path);
+
+// Opens the subfolder `name` of an open folder for reading. A symbolic link is never followed, so a
+// folder that was swapped for a link since it was listed is not entered. Returns a descriptor or -1.
+int OpenSubFolder(int parentFd, const char* name);
+
+// open() and stat()/lstat() that also reach paths longer than PATH_MAX. A descriptor or -1; true
+// when the status was read.
+int OpenPath(const std::string& path, int flags);
+bool StatPath(const std::string& path, struct stat& st, bool followLinks);
 
 }  // namespace platform

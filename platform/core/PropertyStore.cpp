@@ -70,6 +70,8 @@ std::string MemoryPropertyStore::Get(const std::string& key) const {
 namespace {
 std::string Escape(const std::string& s, bool isKey) {
   std::string out;
+  // A key must not read as a comment line when the text is parsed again.
+  if (isKey && !s.empty() && (s[0] == '#' || s[0] == ';')) out += '\\';
   for (char c : s) {
     switch (c) {
       case '\\': out += "\\\\"; break;

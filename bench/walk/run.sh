@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# Times the name-only folder walk of dateisuche-cli against find and fd on the same warm tree and
+# prints the ratios ours/theirs (below 1.0: ours is faster). Also shows that the peak memory of a
+# walk does not grow with the number of entries it prints.
+#
+#   bench/walk/run.sh [TREE_PARENT]        (default bench/out; the tree is made there once)
+#   BUILD_DIR=build-x bench/walk/run.sh    (default build/; needs dateisuche-cli and make-corpus)
+#   ROUNDS=5 RUNS=10 bench/walk/run.sh     (rounds alternate the three programs)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+build="${BUILD_DIR:-$root/build}"
+case "$build" in /*) ;; *) build="$root/$build" ;; esac
+parent="${1:-$root/bench/out}"
+rounds="${ROUNDS:-3}"
+runs="${RUNS:-10}"
+cli="$build/cli/dateisuche-cli"
+gen="$build/bench/corpus/make-corpus"
+for exe in "$cli" "$gen"; do
+  if [ ! -x "$exe" ]; then
+    echo "missing $exe: cmake --build $build --target dateisuche-cli make-corpus" >&2
+    exit 2
+  fi
+done
+
+# The tree: made once, again only when the options change.
+corpus_opts=(--files 60000 --folders 4000 --seed 1)
+mkdir -p "$parent"
+tree="$parent/walk-tree"
+stamp="$parent/walk-tree.options"
+if [ ! -d "$tree" ] || [ "$(cat "$stamp" 2>/dev/null)" != "${corpus_opts[*]}" ]; then
+  rm -rf "$tree" "$stamp"
+  echo "making the tree in $tree ..."
+  "$gen" --out "$tree" "${corpus_opts[@]}" --quiet
+  echo "${corpus_opts[*]}" >"$stamp"
+fi
+
+fd_bin="$(command -v fdfind || command -v fd || true)"
+if [ -z "$fd_bin" ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get install -y --no-install-recommends fd-find >/dev/null
+  fd_bin="$(command -v fdfind || command -v fd)"
+fi
+
+ours=("$cli" -n '*.txt' "$tree")
+find_cmd=(find "$tree" -iname '*.txt')
+fd_cmd=("$fd_bin" -u -j1 -g '*.txt' "$tree")
+
+# Warm the cache, and check that all three find the same entries.
+for _ in 1 2; do "${ours[@]}" >/dev/null; "${find_cmd[@]}" >/dev/null; "${fd_cmd[@]}" >/dev/null; done
+n_ours=$("${ours[@]}" | wc -l)
+n_find=$("${find_cmd[@]}" | wc -l)
+n_fd=$("${fd_cmd[@]}" | wc -l)
+echo "entries found: ours $n_ours, find $n_find, fd $n_fd"
+
+# Seconds of one run of a command (bash's clock, microseconds).
+time_once() {
+  local t0=$EPOCHREALTIME
+  "$@" >/dev/null
+  local t1=$EPOCHREALTIME
+  echo "${t1/./} - ${t0/./}" | bc | awk '{printf "%.6f\n", $1 / 1000000}'
+}
+
+median() { sort -g | awk '{a[NR]=$1} END {if (NR % 2) print a[(NR+1)/2]; else print (a[NR/2] + a[NR/2+1]) / 2}'; }
+
+declare -a t_ours t_find t_fd
+if command -v hyperfine >/dev/null && command -v jq >/dev/null; then
+  json="$(mktemp)"
+  trap 'rm -f "$json"' EXIT
+  q() { printf '%q ' "$@"; }
+  for ((r = 1; r <= rounds; r++)); do
+    hyperfine -N --style none --warmup 2 --runs "$runs" --export-json "$json" \
+      "$(q "${ours[@]}")" "$(q "${find_cmd[@]}")" "$(q "${fd_cmd[@]}")" >/dev/null 2>&1
+    t_ours+=("$(jq '.results[0].median' "$json")")
+    t_find+=("$(jq '.results[1].median' "$json")")
+    t_fd+=("$(jq '.results[2].median' "$json")")
+  done
+  method="hyperfine, $rounds rounds of $runs runs each (medians)"
+else
+  for ((r = 1; r <= rounds * runs; r++)); do
+    t_ours+=("$(time_once "${ours[@]}")")
+    t_find+=("$(time_once "${find_cmd[@]}")")
+    t_fd+=("$(time_once "${fd_cmd[@]}")")
+  done
+  method="a loop of $((rounds * runs)) alternating runs (medians)"
+fi
+m_ours=$(printf '%s\n' "${t_ours[@]}" | median)
+m_find=$(printf '%s\n' "${t_find[@]}" | median)
+m_fd=$(printf '%s\n' "${t_fd[@]}" | median)
+echo "timing: $method"
+awk -v o="$m_ours" -v f="$m_find" -v d="$m_fd" 'BEGIN {
+  printf "  dateisuche-cli -n *.txt  %8.1f ms\n", o * 1000
+  printf "  find -iname *.txt        %8.1f ms\n", f * 1000
+  printf "  fd -u -j1 -g *.txt       %8.1f ms\n", d * 1000
+  printf "ratio ours/find: %.2f\n", o / f
+  printf "ratio ours/fd:   %.2f\n", o / d
+}'
+
+# Peak memory: a walk that prints 20000 entries and one that prints every entry of the tree (both
+# fill the 1 MiB output buffer, so only growth with the entries would show).
+peak_kb() {
+  if [ -x /usr/bin/time ]; then
+    /usr/bin/time -v "$@" 2>&1 >/dev/null | awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}'
+  else
+    "$@" >/dev/null &
+    local pid=$! peak=0 v
+    while kill -0 "$pid" 2>/dev/null; do
+      v=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)
+      [ "${v:-0}" -gt "$peak" ] && peak=$v
+      sleep 0.005
+    done
+    wait "$pid" || true
+    echo "$peak"
+  fi
+}
+small=$(peak_kb "$cli" --limit 20000 "$tree")
+all_lines=$("$cli" "$tree" | wc -l)
+full=$(peak_kb "$cli" "$tree")
+echo "peak memory: ${small} KB printing 20000 entries, ${full} KB printing all ${all_lines} entries"

@@ -1,0 +1,166 @@
+#include "cli/CliOptions.h"
+
+#include <charconv>
+#include <functional>
+
+namespace {
+
+// One option: its names, whether it takes a value, and what it does to the options (an error text,
+// or empty). New options are new rows.
+struct OptionSpec {
+  char shortName;  // 0: long form only
+  const char* longName;
+  bool takesValue;
+  std::function<std::string(CliOptions&, const std::string&)> apply;
+};
+
+std::string SetAttributes(CliOptions& o, const std::string& letters) {
+  o.attrReadOnly = o.attrHidden = o.attrSystem = o.attrArchiv = false;
+  for (char c : letters) {
+    switch (c) {
+      case 'R': case 'r': o.attrReadOnly = true; break;
+      case 'H': case 'h': o.attrHidden = true; break;
+      case 'S': case 's': o.attrSystem = true; break;
+      case 'A': case 'a': o.attrArchiv = true; break;
+      default: return "invalid attribute letter '" + std::string(1, c) + "' (use R, H, S, A)";
+    }
+  }
+  return {};
+}
+
+std::string SetLimit(CliOptions& o, const std::string& text) {
+  long long n = -1;
+  auto r = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() || n < 0)
+    return "invalid --limit '" + text + "' (a whole number >= 0)";
+  o.limit = n;
+  return {};
+}
+
+const std::vector<OptionSpec>& Options() {
+  static const std::vector<OptionSpec> specs = {
+      {'n', "name", true,
+       [](CliOptions& o, const std::string& v) {
+         o.patterns = v;
+         return std::string();
+       }},
+      {0, "no-subfolders", false,
+       [](CliOptions& o, const std::string&) {
+         o.includeSubfolders = false;
+         return std::string();
+       }},
+      {'a', "attributes", true, SetAttributes},
+      {0, "limit", true, SetLimit},
+      {0, "save-list", true,
+       [](CliOptions& o, const std::string& v) {
+         if (v.empty()) return std::string("--save-list needs a file name");
+         o.saveList = v;
+         return std::string();
+       }},
+      {0, "load-list", true,
+       [](CliOptions& o, const std::string& v) {
+         if (v.empty()) return std::string("--load-list needs a file name");
+         o.loadList = v;
+         return std::string();
+       }},
+      {'h', "help", false,
+       [](CliOptions& o, const std::string&) {
+         o.help = true;
+         return std::string();
+       }},
+  };
+  return specs;
+}
+
+const OptionSpec* FindLong(const std::string& name) {
+  for (const auto& s : Options())
+    if (name == s.longName) return &s;
+  return nullptr;
+}
+
+const OptionSpec* FindShort(char c) {
+  for (const auto& s : Options())
+    if (s.shortName != 0 && s.shortName == c) return &s;
+  return nullptr;
+}
+
+}  // namespace
+
+CliParseResult ParseCliOptions(const std::vector<std::string>& args) {
+  CliParseResult r;
+  std::vector<std::string> operands;
+  bool walkOptions = false;  // an option that only makes sense when a folder is read
+  auto fail = [&r](std::string text) {
+    r.error = std::move(text);
+    return r;
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--") {
+      operands.insert(operands.end(), args.begin() + static_cast<long>(i) + 1, args.end());
+      break;
+    }
+    const OptionSpec* spec = nullptr;
+    std::string value;
+    bool hasValue = false;
+    std::string shown = a;
+    if (a.size() > 2 && a[0] == '-' && a[1] == '-') {
+      size_t eq = a.find('=');
+      std::string name = a.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
+      shown = "--" + name;
+      spec = FindLong(name);
+      if (!spec) return fail("unknown option '" + shown + "' (see --help)");
+      if (eq != std::string::npos) {
+        if (!spec->takesValue) return fail("option '" + shown + "' takes no value");
+        value = a.substr(eq + 1);
+        hasValue = true;
+      }
+    } else if (a.size() > 1 && a[0] == '-') {
+      spec = FindShort(a[1]);
+      shown = a.substr(0, 2);
+      if (!spec) return fail("unknown option '" + shown + "' (see --help)");
+      if (a.size() > 2) {
+        if (!spec->takesValue) return fail("option '" + shown + "' takes no value");
+        value = a.substr(2);
+        hasValue = true;
+      }
+    } else {
+      operands.push_back(a);
+      continue;
+    }
+    if (spec->takesValue && !hasValue) {
+      if (i + 1 >= args.size()) return fail("option '" + shown + "' needs a value");
+      value = args[++i];
+    }
+    std::string error = spec->apply(r.options, value);
+    if (!error.empty()) return fail(error);
+    std::string longName = spec->longName;
+    if (longName != "load-list" && longName != "help") walkOptions = true;
+  }
+  if (r.options.help) return r;
+  if (!r.options.loadList.empty()) {
+    if (!operands.empty() || walkOptions)
+      return fail("--load-list takes no folder and no other options");
+    return r;
+  }
+  if (operands.empty()) return fail("missing FOLDER (see --help)");
+  if (operands.size() > 1) return fail("more than one FOLDER given: '" + operands[1] + "'");
+  if (operands[0].empty()) return fail("FOLDER is empty");
+  r.options.folder = operands[0];
+  return r;
+}
+
+const char* CliUsage() {
+  return "Usage:\n"
+         "  dateisuche-cli [OPTIONS] FOLDER\n"
+         "    -n, --name PATTERNS      name patterns separated by \";\" (default *.*)\n"
+         "        --no-subfolders      read FOLDER only (default: with all subfolders)\n"
+         "    -a, --attributes LETTERS which of R, H, S, A entries may be delivered (default RHSA: all)\n"
+         "        --limit N            stop after N entries (default: no limit)\n"
+         "        --save-list FILE     also write the files found as a file list file\n"
+         "  dateisuche-cli --load-list FILE\n"
+         "\n"
+         "Prints one line per entry in the order the folder walk finds them (folders end with \"/\").\n"
+         "Exit status: 0 when at least one line was printed, 1 when none, 2 on a usage error or an\n"
+         "unreadable list file.\n";
+}

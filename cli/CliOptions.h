@@ -1,0 +1,32 @@
+#pragma once
+// The options of dateisuche-cli as a small value type, and their parser.
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CliOptions {
+  std::string folder;             // the folder to read
+  std::string patterns = "*.*";   // name patterns separated by ";"
+  bool includeSubfolders = true;
+  bool attrReadOnly = true;       // which entries may be delivered: R, H, S, A
+  bool attrHidden = true;
+  bool attrSystem = true;
+  bool attrArchiv = true;
+  std::optional<long long> limit; // stop after this many printed entries
+  std::string saveList;           // also write the files found as a file list file
+  std::string loadList;           // print the paths of a file list file instead of reading a folder
+  bool help = false;
+};
+
+struct CliParseResult {
+  CliOptions options;
+  std::string error;  // one line; empty when the command line is valid
+  bool Ok() const { return error.empty(); }
+};
+
+// Parses the arguments after the program name. "-n X", "-nX", "--name X" and "--name=X" are
+// accepted alike; "--" ends the options.
+CliParseResult ParseCliOptions(const std::vector<std::string>& args);
+
+// The usage text printed by --help.
+const char* CliUsage();

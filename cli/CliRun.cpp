@@ -1,0 +1,110 @@
+#include "cli/CliRun.h"
+
+#include <vector>
+
+#include "dirreader/CBApiDir.h"
+#include "dirreader/FileListFile.h"
+#include "support/Paths.h"
+
+namespace {
+
+constexpr int kExitFound = 0;
+constexpr int kExitNone = 1;
+constexpr int kExitError = 2;
+
+void Message(std::FILE* err, const std::string& text) {
+  std::fprintf(err, "dateisuche-cli: %s\n", text.c_str());
+}
+
+int ExitFor(long long printed) { return printed > 0 ? kExitFound : kExitNone; }
+
+int PrintList(const CliOptions& options, OutputSink& sink, std::FILE* err) {
+  switch (dirreader::CheckFileList(options.loadList)) {
+    case dirreader::FileListCheck::Ok: break;
+    case dirreader::FileListCheck::Missing:
+      Message(err, "cannot read list file '" + options.loadList + "'");
+      return kExitError;
+    case dirreader::FileListCheck::NotAList:
+      Message(err, "not a file list file: '" + options.loadList + "'");
+      return kExitError;
+    case dirreader::FileListCheck::Malformed:
+      Message(err, "damaged file list file: '" + options.loadList + "'");
+      return kExitError;
+  }
+  dirreader::CBApiDir reader;
+  reader.SetReadType(3);
+  reader.SetFileListName(options.loadList);
+  reader.ReadFileArrayFromFile();
+  std::unique_ptr<EntryPrinter> printer = MakeEntryPrinter(options, sink);
+  long long printed = 0;
+  reader.Events().EnumFilenames = [&](std::string fnam, int16_t typ, std::string) {
+    printer->Print(fnam, typ);
+    ++printed;
+  };
+  reader.EnumStoredFiles(std::string());
+  return ExitFor(printed);
+}
+
+int ReadFolder(const CliOptions& options, OutputSink& sink, std::FILE* err) {
+  if (!FolderExists(options.folder)) {
+    Message(err, "folder not found: '" + options.folder + "'");
+    return kExitNone;
+  }
+  dirreader::CBApiDir reader;
+  reader.SetReadType(0);
+  reader.SetContentType(2);
+  reader.SetIncludeSubDirs(options.includeSubfolders);
+  reader.SetAttrReadOnly(options.attrReadOnly);
+  reader.SetAttrHidden(options.attrHidden);
+  reader.SetAttrSystem(options.attrSystem);
+  reader.SetAttrArchiv(options.attrArchiv);
+  reader.SetPath(options.folder);
+  reader.SetPattern(options.patterns);
+
+  EntryFilter filter = MakeEntryFilter(options);
+  std::unique_ptr<EntryPrinter> printer = MakeEntryPrinter(options, sink);
+  const bool saving = !options.saveList.empty();
+  std::vector<std::string> listed(1);  // slots 1..n, as the file list writer takes them
+  long long printed = 0;
+  reader.Events().EnumFilenames = [&](std::string fnam, int16_t typ, std::string) {
+    if (options.limit && printed >= *options.limit) {
+      reader.SetCancel(true);
+      return;
+    }
+    if (filter && !filter(fnam, typ)) return;
+    printer->Print(fnam, typ);
+    ++printed;
+    if (saving && typ == 0) listed.push_back(std::move(fnam));
+    if (options.limit && printed >= *options.limit) reader.SetCancel(true);
+  };
+  reader.ReadContens();
+
+  if (saving) {
+    auto count = static_cast<int32_t>(listed.size() - 1);
+    if (!dirreader::SaveFileList(options.saveList, listed, reader.Path(), count)) {
+      sink.Flush();
+      Message(err, "cannot write list file '" + options.saveList + "'");
+      return kExitError;
+    }
+  }
+  return ExitFor(printed);
+}
+
+}  // namespace
+
+EntryFilter MakeEntryFilter(const CliOptions&) { return {}; }
+
+std::unique_ptr<EntryPrinter> MakeEntryPrinter(const CliOptions&, OutputSink& sink) {
+  return std::make_unique<PathPrinter>(sink);
+}
+
+int RunCli(const CliOptions& options, std::FILE* out, std::FILE* err) {
+  OutputSink sink(out);
+  int status = options.loadList.empty() ? ReadFolder(options, sink, err)
+                                        : PrintList(options, sink, err);
+  if (!sink.Flush() && status != kExitError) {
+    Message(err, "cannot write the output");
+    return kExitError;
+  }
+  return status;
+}

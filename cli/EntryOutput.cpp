@@ -1,0 +1,33 @@
+#include "cli/EntryOutput.h"
+
+OutputSink::OutputSink(std::FILE* stream, size_t bufferSize)
+    : m_stream(stream), m_limit(bufferSize) {
+  m_buffer.reserve(bufferSize + 4096);
+}
+
+OutputSink::~OutputSink() { Flush(); }
+
+void OutputSink::Write(std::string_view bytes) {
+  m_buffer.append(bytes);
+  if (m_buffer.size() >= m_limit) Flush();
+}
+
+void OutputSink::Put(char c) {
+  m_buffer.push_back(c);
+  if (m_buffer.size() >= m_limit) Flush();
+}
+
+bool OutputSink::Flush() {
+  if (!m_buffer.empty() && !m_failed) {
+    if (std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_stream) != m_buffer.size())
+      m_failed = true;
+  }
+  m_buffer.clear();
+  if (!m_failed && std::fflush(m_stream) != 0) m_failed = true;
+  return !m_failed;
+}
+
+void PathPrinter::Print(const std::string& path, int16_t) {
+  m_sink.Write(path);
+  m_sink.Put('\n');
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The folder walk behind CBApiDir::ReadContens: one pattern pass over a folder (and, if asked, its
+// subfolders), classifying every entry by its attributes and handing the kept ones to a delivery
+// target: a text relay (events), a sorted list, a buffer of NUL-terminated paths or an array with
+// slots 1..n. The walk state is module-wide, so there is one walk at a time.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/DirSearch.h"
+#include "platform/core/SortedStringList.h"
+#include "platform/core/TextRelay.h"
+
+namespace dirreader {
+
+struct WalkState {
+  bool StopFlag = false;      // stop request, tested at the start of every folder visit
+  int32_t FileCounter = 0;    // files delivered in the current read
+  int32_t FolderCounter = 0;  // folders delivered in the current read
+  bool Running = false;       // a read is in progress; a nested read is refused
+};
+WalkState& Walk();
+
+// Entry kinds of ClassifyEntry.
+constexpr int kEntryNone = 0;
+constexpr int kEntryFile = 1;
+constexpr int kEntryFolder = 2;
+
+// Walks deeper than this many folders below the start are not entered (the stack and the open
+// folders of a walk grow with the depth).
+constexpr int kMaxWalkDepth = 2048;
+
+// Where one kind of entry goes; at most one member is set. Kind "B" with no buffer only counts.
+struct Target {
+  platform::TextRelay* relay = nullptr;             // "E"
+  platform::SortedStringList* list = nullptr;       // "L"
+  std::string* buffer = nullptr;                    // "B"
+  std::vector<std::string>* array = nullptr;        // "A"
+  bool Present() const { return relay || list || buffer || array; }
+};
+
+struct WalkTargets {
+  Target files;
+  Target folders;
+  platform::TextRelay* status = nullptr;  // none: no status texts
+};
+
+// The allowed attribute bits from the four attribute filters of the control.
+uint32_t AttributeMask(bool readOnly, bool hidden, bool system, bool archiv);
+
+// One pattern pass. kind: 'E', 'L', 'B' or 'A' (either case); mask: from AttributeMask.
+void ReadPattern(const std::string& folder, const std::string& pattern, bool includeSubDirs,
+                 const WalkTargets& targets, char kind, uint32_t mask);
+
+// The values that stay the same over one pattern pass.
+struct PassContext {
+  std::string pattern;
+  WalkTargets targets;
+  bool reportFiles = false;
+  bool reportFolders = false;
+  bool showStatus = false;
+  char kind = 'E';
+  uint32_t mask = 0;  // with the bits above the four filters added
+  bool needReadOnly = false;
+};
+
+// Where a folder is opened from: its full path (parentFd < 0), or its name inside an open parent.
+struct FolderOpen {
+  int parentFd = -1;
+  const char* name = nullptr;
+};
+
+// One folder visit (and, with includeSubDirs, the visits of its subfolders).
+void ReadFolder(const PassContext& ctx, const std::string& folder, bool includeSubDirs,
+                int passMode, FolderOpen open, int depth);
+
+// Kind of an entry of `folder` (which ends with the separator) and the path to deliver for it.
+int ClassifyEntry(const platform::FindEntry& entry, const std::string& folder, uint32_t mask,
+                  std::string& path);
+
+// Hands a classified entry to its target and to the status (nothing in pass mode 1).
+void DeliverEntry(const PassContext& ctx, int kind, const std::string& path, int passMode);
+
+// Writes a status text; file texts are left out for a target tagged 11.
+void WriteStatus(const std::string& text, platform::TextRelay* target, bool isFile);
+
+}  // namespace dirreader
