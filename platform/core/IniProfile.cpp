@@ -127,7 +127,8 @@ struct ParsedLine {
   size_t equalPos = 0;     // offset of the "=" of an entry in the raw line
 };
 
-ParsedLine Parse(std::string_view raw, bool firstLine) {
+// complete: false when the reader kept only the start of a longer line.
+ParsedLine Parse(std::string_view raw, bool firstLine, bool complete = true) {
   ParsedLine p;
   size_t skip = firstLine && raw.substr(0, 3) == kBom ? 3 : 0;
   std::string_view s = raw.substr(skip);
@@ -145,10 +146,12 @@ ParsedLine Parse(std::string_view raw, bool firstLine) {
     p.name = Trim(s.substr(0, eq));
     p.value = Trim(s.substr(eq + 1));
     p.equalPos = skip + eq;
-  } else {
+  } else if (complete) {
     // A line without "=" is a key without a value: it reads as the default, but it is found.
     p.kind = ParsedLine::kBare;
     p.name = t;
+  } else {
+    p.kind = ParsedLine::kComment;  // only its start is known: no name to match
   }
   return p;
 }
@@ -191,7 +194,7 @@ uint32_t GetProfileString(std::string_view section, std::string_view key, std::s
   std::string line;
   bool in = false, first = true;
   while (reader.Next(line)) {
-    ParsedLine p = Parse(line, first);
+    ParsedLine p = Parse(line, first, reader.LineLength() <= line.size());
     first = false;
     if (p.kind == ParsedLine::kSection) {
       if (in) break;  // only the first section of that name counts
@@ -221,7 +224,7 @@ uint32_t GetProfileSection(std::string_view section, std::string& out, uint32_t 
   std::string line;
   bool in = false, first = true;
   while (reader.Next(line) && out.size() <= bufferSize) {
-    ParsedLine p = Parse(line, first);
+    ParsedLine p = Parse(line, first, reader.LineLength() <= line.size());
     first = false;
     if (p.kind == ParsedLine::kSection) {
       if (in) break;
@@ -396,7 +399,7 @@ bool WriteProfileString(std::string_view section, std::string_view key, std::opt
     uint64_t lineEnd = reader.LineStart() + reader.LineLength() + reader.BreakLength();
     fileEnd = lineEnd;
     lastBreak = reader.BreakLength();
-    ParsedLine p = Parse(line, first);
+    ParsedLine p = Parse(line, first, reader.LineLength() <= line.size());
     first = false;
     if (p.kind == ParsedLine::kSection) {
       if (in) break;
@@ -416,7 +419,8 @@ bool WriteProfileString(std::string_view section, std::string_view key, std::opt
     if (!value) {
       edit = {start, length + static_cast<uint64_t>(reader.BreakLength()), ""};
     } else if (p.kind == ParsedLine::kBare) {
-      edit = {start + length, 0, "=" + std::string(*value)};
+      // Rewritten whole: bytes after a NUL in it would hide an appended value.
+      edit = {start, length, std::string(p.name) + "=" + std::string(*value)};
     } else {
       uint64_t valueStart = p.equalPos + 1;
       if (length <= IniLineReader::kMaxLineBytes && std::string_view(line).substr(valueStart) == *value)
