@@ -9,21 +9,26 @@
 
 namespace {
 
-// How common a byte is in ordinary files (Western text, source code, binaries); higher is more
-// common. A rough ranking is all the filter needs: it picks the two rarest bytes of the needle.
-const std::array<int, 256>& Commonness() {
+// How often a byte occurs in ordinary files (Western text, source code, binaries), roughly per
+// million bytes. The filter picks the rarest two bytes of the needle; in case-insensitive mode a
+// byte costs what both its cases cost together.
+const std::array<int, 256>& Frequency() {
   static const std::array<int, 256> table = [] {
-    std::array<int, 256> c{};
-    for (int b = 0; b < 256; ++b) c[b] = b >= 0x80 ? 60 : (b < 0x20 ? 100 : 120);
-    c[0xC3] = 150;  // lead byte of the accented Latin letters in UTF-8
+    std::array<int, 256> f{};
+    for (int b = 0; b < 256; ++b) f[b] = b >= 0x80 ? 300 : (b < 0x20 ? 400 : 800);
+    f[0xC3] = 3000;  // lead byte of the accented Latin letters in UTF-8
+    // Most common first; each one about 7 % rarer than the one before.
     static const unsigned char order[] = {
         ' ', 0,   'e', 't', 'a', 'o', 'i', 'n',  's', 'r', 'h', 'l', '\n', 'd', 'c', 'u', 'm',
         'f', 'p', 'g', 'w', 'y', 0xFF, '.', ',', 'b', '"', '\r', '0', '1', '=', 'v', 'k', '\t',
         '-', '_', '/', '(', ')', '2', ';', ':', 'E', 'T', 'S',  'A', 'I', 'C', 'R', 'N', 'O',
         'D', 'L', 'P', 'M', '<', '>', 'x', '3', '4', '5', '8',  '6', '9', '7', 'F', 'B', 'H'};
-    int score = 255;
-    for (unsigned char b : order) c[b] = score--;
-    return c;
+    double v = 150000;
+    for (unsigned char b : order) {
+      f[b] = static_cast<int>(v);
+      v *= 0.93;
+    }
+    return f;
   }();
   return table;
 }
@@ -41,7 +46,7 @@ void ByteSearcher::Prepare(std::string_view needle, int compareMode) {
 
   const unsigned char* up = cp1252::UpperTable();
   const unsigned char* low = cp1252::LowerTable();
-  const auto& common = Commonness();
+  const auto& common = Frequency();
   auto other = [&](unsigned char b) -> unsigned char {
     if (!m_fold) return b;
     return up[b] != b ? up[b] : low[b];
@@ -77,11 +82,11 @@ void ByteSearcher::Prepare(std::string_view needle, int compareMode) {
   m_filter.length = n;
   m_filter.offset1 = first;
   m_filter.offset2 = second;
-  m_filter.byte1a = b1;
-  m_filter.byte1b = other(b1);
-  m_filter.byte2a = b2;
-  m_filter.byte2b = other(b2);
-  m_filter.twoCase = m_filter.byte1a != m_filter.byte1b || m_filter.byte2a != m_filter.byte2b;
+  m_filter.mask1 = static_cast<unsigned char>(b1 ^ other(b1));
+  m_filter.value1 = static_cast<unsigned char>(b1 | m_filter.mask1);
+  m_filter.mask2 = static_cast<unsigned char>(b2 ^ other(b2));
+  m_filter.value2 = static_cast<unsigned char>(b2 | m_filter.mask2);
+  m_filter.masked = m_filter.mask1 != 0 || m_filter.mask2 != 0;
 }
 
 size_t ByteSearcher::Find(const unsigned char* data, size_t size) const {

@@ -15,10 +15,15 @@ struct Filter {
   size_t length = 0;                      // at least 1
   const unsigned char* upper = nullptr;   // Windows-1252 upper-case table for case-insensitive
   size_t offset1 = 0, offset2 = 0;        // offsets of the two filter bytes in the needle
-  unsigned char byte1a = 0, byte1b = 0;   // values accepted at offset1 (equal when no case pair)
-  unsigned char byte2a = 0, byte2b = 0;   // values accepted at offset2
-  bool twoCase = false;                   // byte1a != byte1b or byte2a != byte2b
+  // A byte x at offset1 fits when (x | mask1) == value1; the mask holds the bits in which the two
+  // cases of a letter differ (one bit for every Windows-1252 pair but ÿ/Ÿ, which lets two more
+  // bytes through the filter), 0 for an exact byte.
+  unsigned char value1 = 0, mask1 = 0;
+  unsigned char value2 = 0, mask2 = 0;
+  bool masked = false;  // mask1 or mask2 is not 0
 };
+
+inline bool Fits(unsigned char x, unsigned char value, unsigned char mask) { return (x | mask) == value; }
 
 // pos: offset of the first occurrence, or npos. gaveUp: the full checks cost too much (a needle
 // whose candidates keep almost matching); nothing before pos occurs, the caller goes on from pos.

@@ -9,10 +9,7 @@ Outcome FindPortable(const Filter& f, const unsigned char* d, size_t n) {
   const size_t last = n - f.length;
   size_t work = 0;
   for (size_t i = 0; i <= last; ++i) {
-    unsigned char x = d[i + f.offset1];
-    if (x != f.byte1a && x != f.byte1b) continue;
-    unsigned char y = d[i + f.offset2];
-    if (y != f.byte2a && y != f.byte2b) continue;
+    if (!Fits(d[i + f.offset1], f.value1, f.mask1) || !Fits(d[i + f.offset2], f.value2, f.mask2)) continue;
     if (MatchesAt(f, d + i)) return {i, false};
     work += f.length;
     if (OverBudget(work, i)) return {i + 1, true};

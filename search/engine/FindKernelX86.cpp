@@ -1,5 +1,5 @@
 // Vector kernels for x86-64: SSE2 (every x86-64 processor) and AVX2 (chosen at run time).
-// Per block of positions, one compare per accepted value at each filter offset; the positions
+// Per block of positions, each filter byte is masked (case-insensitive) and compared; the positions
 // where both filter bytes fit become a bit mask whose bits are checked in full.
 #include <immintrin.h>
 
@@ -31,8 +31,7 @@ inline bool CheckMask(const Filter& f, const unsigned char* d, size_t at, uint64
 
 inline Outcome Tail(const Filter& f, const unsigned char* d, size_t from, size_t last, size_t work) {
   for (size_t i = from; i <= last; ++i) {
-    unsigned char x = d[i + f.offset1], y = d[i + f.offset2];
-    if ((x != f.byte1a && x != f.byte1b) || (y != f.byte2a && y != f.byte2b)) continue;
+    if (!Fits(d[i + f.offset1], f.value1, f.mask1) || !Fits(d[i + f.offset2], f.value2, f.mask2)) continue;
     if (MatchesAt(f, d + i)) return {i, false};
     work += f.length;
     if (OverBudget(work, i)) return {i + 1, true};
@@ -40,36 +39,34 @@ inline Outcome Tail(const Filter& f, const unsigned char* d, size_t from, size_t
   return {};
 }
 
-template <bool TwoCase>
+template <bool Masked>
 __attribute__((target("avx2"))) inline __m256i Hits32(const unsigned char* p, const Filter& f,
-                                                      __m256i a1, __m256i b1, __m256i a2,
-                                                      __m256i b2) {
+                                                      __m256i v1, __m256i m1, __m256i v2,
+                                                      __m256i m2) {
   __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + f.offset1));
   __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + f.offset2));
-  __m256i mx = _mm256_cmpeq_epi8(x, a1);
-  __m256i my = _mm256_cmpeq_epi8(y, a2);
-  if (TwoCase) {
-    mx = _mm256_or_si256(mx, _mm256_cmpeq_epi8(x, b1));
-    my = _mm256_or_si256(my, _mm256_cmpeq_epi8(y, b2));
+  if (Masked) {
+    x = _mm256_or_si256(x, m1);
+    y = _mm256_or_si256(y, m2);
   }
-  return _mm256_and_si256(mx, my);
+  return _mm256_and_si256(_mm256_cmpeq_epi8(x, v1), _mm256_cmpeq_epi8(y, v2));
 }
 
-template <bool TwoCase>
+template <bool Masked>
 __attribute__((target("avx2"))) Outcome FindAvx2(const Filter& f, const unsigned char* d, size_t n) {
   if (n < f.length) return {};
   const size_t last = n - f.length;  // last possible start
   const size_t count = last + 1;     // number of possible starts
-  const __m256i a1 = _mm256_set1_epi8(static_cast<char>(f.byte1a));
-  const __m256i b1 = _mm256_set1_epi8(static_cast<char>(f.byte1b));
-  const __m256i a2 = _mm256_set1_epi8(static_cast<char>(f.byte2a));
-  const __m256i b2 = _mm256_set1_epi8(static_cast<char>(f.byte2b));
+  const __m256i v1 = _mm256_set1_epi8(static_cast<char>(f.value1));
+  const __m256i m1 = _mm256_set1_epi8(static_cast<char>(f.mask1));
+  const __m256i v2 = _mm256_set1_epi8(static_cast<char>(f.value2));
+  const __m256i m2 = _mm256_set1_epi8(static_cast<char>(f.mask2));
   size_t work = 0;
   Outcome out;
   size_t i = 0;
   for (; i + 64 <= count; i += 64) {
-    __m256i h0 = Hits32<TwoCase>(d + i, f, a1, b1, a2, b2);
-    __m256i h1 = Hits32<TwoCase>(d + i + 32, f, a1, b1, a2, b2);
+    __m256i h0 = Hits32<Masked>(d + i, f, v1, m1, v2, m2);
+    __m256i h1 = Hits32<Masked>(d + i + 32, f, v1, m1, v2, m2);
     __m256i any = _mm256_or_si256(h0, h1);
     if (_mm256_testz_si256(any, any)) continue;
     uint64_t mask = static_cast<uint32_t>(_mm256_movemask_epi8(h0)) |
@@ -77,61 +74,59 @@ __attribute__((target("avx2"))) Outcome FindAvx2(const Filter& f, const unsigned
     if (CheckMask(f, d, i, mask, work, out)) return out;
   }
   for (; i + 32 <= count; i += 32) {
-    uint64_t mask = static_cast<uint32_t>(_mm256_movemask_epi8(Hits32<TwoCase>(d + i, f, a1, b1, a2, b2)));
+    uint64_t mask = static_cast<uint32_t>(_mm256_movemask_epi8(Hits32<Masked>(d + i, f, v1, m1, v2, m2)));
     if (mask && CheckMask(f, d, i, mask, work, out)) return out;
   }
   if (i < count) {
     if (count < 32) return Tail(f, d, i, last, work);
     // One more block that ends at the last start; the positions before i are done already.
     size_t at = count - 32;
-    uint64_t mask = static_cast<uint32_t>(_mm256_movemask_epi8(Hits32<TwoCase>(d + at, f, a1, b1, a2, b2)));
+    uint64_t mask = static_cast<uint32_t>(_mm256_movemask_epi8(Hits32<Masked>(d + at, f, v1, m1, v2, m2)));
     mask &= ~0ull << (i - at);
     if (mask && CheckMask(f, d, at, mask, work, out)) return out;
   }
   return {};
 }
 
-template <bool TwoCase>
-inline __m128i Hits16(const unsigned char* p, const Filter& f, __m128i a1, __m128i b1, __m128i a2,
-                      __m128i b2) {
+template <bool Masked>
+inline __m128i Hits16(const unsigned char* p, const Filter& f, __m128i v1, __m128i m1, __m128i v2,
+                      __m128i m2) {
   __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + f.offset1));
   __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + f.offset2));
-  __m128i mx = _mm_cmpeq_epi8(x, a1);
-  __m128i my = _mm_cmpeq_epi8(y, a2);
-  if (TwoCase) {
-    mx = _mm_or_si128(mx, _mm_cmpeq_epi8(x, b1));
-    my = _mm_or_si128(my, _mm_cmpeq_epi8(y, b2));
+  if (Masked) {
+    x = _mm_or_si128(x, m1);
+    y = _mm_or_si128(y, m2);
   }
-  return _mm_and_si128(mx, my);
+  return _mm_and_si128(_mm_cmpeq_epi8(x, v1), _mm_cmpeq_epi8(y, v2));
 }
 
-template <bool TwoCase>
+template <bool Masked>
 Outcome FindSse2(const Filter& f, const unsigned char* d, size_t n) {
   if (n < f.length) return {};
   const size_t last = n - f.length;
   const size_t count = last + 1;
-  const __m128i a1 = _mm_set1_epi8(static_cast<char>(f.byte1a));
-  const __m128i b1 = _mm_set1_epi8(static_cast<char>(f.byte1b));
-  const __m128i a2 = _mm_set1_epi8(static_cast<char>(f.byte2a));
-  const __m128i b2 = _mm_set1_epi8(static_cast<char>(f.byte2b));
+  const __m128i v1 = _mm_set1_epi8(static_cast<char>(f.value1));
+  const __m128i m1 = _mm_set1_epi8(static_cast<char>(f.mask1));
+  const __m128i v2 = _mm_set1_epi8(static_cast<char>(f.value2));
+  const __m128i m2 = _mm_set1_epi8(static_cast<char>(f.mask2));
   size_t work = 0;
   Outcome out;
   size_t i = 0;
   for (; i + 32 <= count; i += 32) {
-    __m128i h0 = Hits16<TwoCase>(d + i, f, a1, b1, a2, b2);
-    __m128i h1 = Hits16<TwoCase>(d + i + 16, f, a1, b1, a2, b2);
+    __m128i h0 = Hits16<Masked>(d + i, f, v1, m1, v2, m2);
+    __m128i h1 = Hits16<Masked>(d + i + 16, f, v1, m1, v2, m2);
     uint64_t mask = static_cast<uint32_t>(_mm_movemask_epi8(h0)) |
                     (static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(h1))) << 16);
     if (mask && CheckMask(f, d, i, mask, work, out)) return out;
   }
   for (; i + 16 <= count; i += 16) {
-    uint64_t mask = static_cast<uint32_t>(_mm_movemask_epi8(Hits16<TwoCase>(d + i, f, a1, b1, a2, b2)));
+    uint64_t mask = static_cast<uint32_t>(_mm_movemask_epi8(Hits16<Masked>(d + i, f, v1, m1, v2, m2)));
     if (mask && CheckMask(f, d, i, mask, work, out)) return out;
   }
   if (i < count) {
     if (count < 16) return Tail(f, d, i, last, work);
     size_t at = count - 16;
-    uint64_t mask = static_cast<uint32_t>(_mm_movemask_epi8(Hits16<TwoCase>(d + at, f, a1, b1, a2, b2)));
+    uint64_t mask = static_cast<uint32_t>(_mm_movemask_epi8(Hits16<Masked>(d + at, f, v1, m1, v2, m2)));
     mask &= ~0ull << (i - at);
     if (mask && CheckMask(f, d, at, mask, work, out)) return out;
   }
@@ -139,11 +134,11 @@ Outcome FindSse2(const Filter& f, const unsigned char* d, size_t n) {
 }
 
 Outcome DispatchAvx2(const Filter& f, const unsigned char* d, size_t n) {
-  return f.twoCase ? FindAvx2<true>(f, d, n) : FindAvx2<false>(f, d, n);
+  return f.masked ? FindAvx2<true>(f, d, n) : FindAvx2<false>(f, d, n);
 }
 
 Outcome DispatchSse2(const Filter& f, const unsigned char* d, size_t n) {
-  return f.twoCase ? FindSse2<true>(f, d, n) : FindSse2<false>(f, d, n);
+  return f.masked ? FindSse2<true>(f, d, n) : FindSse2<false>(f, d, n);
 }
 
 }  // namespace

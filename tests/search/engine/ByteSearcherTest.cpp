@@ -84,7 +84,8 @@ TEST(InStrLong, PieceBorders) {
 // partial matches abound), needles cut from the text and then sometimes changed, both modes.
 TEST(ByteSearcher, KernelsMatchPlainSearch) {
   std::mt19937 rng(20240601);
-  const std::string alphabet = std::string("abAB\xE4\xC4\0 ", 8);
+  // ÿ/Ÿ differ in two bits, so the filter also lets ¿ and ß through: the full check must not.
+  const std::string alphabet = std::string("abAB\xE4\xC4\0 \xFF\x9F\xBF\xDF", 12);
   for (auto kernel : findkernel::AllKernels()) {
     for (int round = 0; round < 3000; ++round) {
       size_t len = rng() % 400;
