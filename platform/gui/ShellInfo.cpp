@@ -1,0 +1,161 @@
+#include "platform/gui/ShellInfo.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <set>
+
+#include <QFile>
+#include <QMimeDatabase>
+#include <QMimeType>
+
+#include "platform/gui/ItemIdList.h"
+
+namespace platform {
+namespace {
+
+ShellIconSource* g_iconSource = nullptr;
+
+struct ShareCache {
+  std::string folder = "/var/lib/samba/usershares";
+  bool loaded = false;
+  struct timespec stamp {};
+  std::set<std::string> paths;
+};
+ShareCache& Shares() {
+  static ShareCache cache;
+  return cache;
+}
+
+std::string WithoutTrailingSlash(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+// Re-reads the share definitions when their folder changed.
+void RefreshShares(ShareCache& c) {
+  struct stat st;
+  if (c.folder.empty() || stat(c.folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    c.paths.clear();
+    c.loaded = false;
+    return;
+  }
+  if (c.loaded && st.st_mtim.tv_sec == c.stamp.tv_sec && st.st_mtim.tv_nsec == c.stamp.tv_nsec) return;
+  c.paths.clear();
+  c.loaded = true;
+  c.stamp = st.st_mtim;
+  DIR* dir = opendir(c.folder.c_str());
+  if (!dir) return;
+  int files = 0;
+  while (const dirent* de = readdir(dir)) {
+    if (de->d_name[0] == '.' || ++files > 4096) continue;
+    std::string file = c.folder + "/" + de->d_name;
+    struct stat fst;
+    if (lstat(file.c_str(), &fst) != 0 || !S_ISREG(fst.st_mode) || fst.st_size > 65536) continue;
+    std::ifstream in(file, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.rfind("path=", 0) == 0) c.paths.insert(WithoutTrailingSlash(line.substr(5)));
+    }
+  }
+  closedir(dir);
+}
+
+QString Limited(const QString& text, int chars) { return text.size() > chars ? text.left(chars) : text; }
+
+QString NameOf(const std::string& path) {
+  std::string p = WithoutTrailingSlash(path);
+  if (p == "/") return QStringLiteral("/");
+  size_t slash = p.find_last_of('/');
+  return QFile::decodeName(QByteArray::fromStdString(slash == std::string::npos ? p : p.substr(slash + 1)));
+}
+
+QString CommentOf(const QMimeDatabase& db, const char* mimeName) {
+  return db.mimeTypeForName(QString::fromLatin1(mimeName)).comment();
+}
+
+// The type name: special objects by their kind, files by their name. A name the database does not
+// know gives no type name (the caller then builds one from the extension).
+QString TypeNameOf(const std::string& path, bool byName, bool folderByName, const struct stat* st) {
+  QMimeDatabase db;
+  if (byName ? folderByName : S_ISDIR(st->st_mode)) return CommentOf(db, "inode/directory");
+  if (!byName) {
+    if (S_ISLNK(st->st_mode)) return CommentOf(db, "inode/symlink");
+    if (S_ISFIFO(st->st_mode)) return CommentOf(db, "inode/fifo");
+    if (S_ISSOCK(st->st_mode)) return CommentOf(db, "inode/socket");
+    if (S_ISCHR(st->st_mode)) return CommentOf(db, "inode/chardevice");
+    if (S_ISBLK(st->st_mode)) return CommentOf(db, "inode/blockdevice");
+  }
+  QMimeType type = db.mimeTypeForFile(NameOf(path), QMimeDatabase::MatchExtension);
+  if (!type.isValid() || type.isDefault()) return {};
+  return type.comment();
+}
+
+}  // namespace
+
+void SetShellIconSource(ShellIconSource* source) { g_iconSource = source; }
+ShellIconSource* CurrentShellIconSource() { return g_iconSource; }
+
+void SetUsershareFolder(const std::string& folder) {
+  ShareCache& c = Shares();
+  c.folder = folder;
+  c.loaded = false;
+  c.paths.clear();
+}
+
+bool IsSharedFolder(const std::string& path) {
+  ShareCache& c = Shares();
+  RefreshShares(c);
+  return !c.paths.empty() && c.paths.count(WithoutTrailingSlash(path)) != 0;
+}
+
+uintptr_t GetShellFileInfo(const std::string& path, uint32_t fileAttributes, ShFileInfo* info,
+                           uint32_t flags) {
+  if (path.empty()) return 0;
+  const bool byName = (flags & SHGFI_USEFILEATTRIBUTES) != 0;
+  struct stat st {};
+  if (!byName && lstat(path.c_str(), &st) != 0) return 0;
+  const bool folder = byName ? (fileAttributes & kShellAttrDirectory) != 0 : S_ISDIR(st.st_mode);
+  ShFileInfo scratch;
+  ShFileInfo& out = info ? *info : scratch;
+
+  if (flags & SHGFI_DISPLAYNAME) out.szDisplayName = Limited(NameOf(path), kDisplayNameChars);
+  if (flags & SHGFI_TYPENAME) out.szTypeName = Limited(TypeNameOf(path, byName, folder, &st), kTypeNameChars);
+  if (flags & SHGFI_ATTRIBUTES) {
+    uint32_t a = 0;
+    if (!byName) {
+      a |= SFGAO_FILESYSTEM;
+      if (S_ISLNK(st.st_mode)) a |= SFGAO_LINK;
+      if (folder) {
+        a |= SFGAO_FOLDER;
+        if (IsSharedFolder(path)) a |= SFGAO_SHARE;
+      }
+    } else if (folder) {
+      a |= SFGAO_FOLDER;
+    }
+    out.dwAttributes = a;
+  }
+  uintptr_t result = 1;
+  if (flags & (SHGFI_ICON | SHGFI_SYSICONINDEX)) {
+    if (!g_iconSource) return 0;
+    const bool small = (flags & SHGFI_SMALLICON) != 0;
+    // A link to a folder shows the folder's icon (with the link overlay that the caller adds).
+    struct stat target;
+    bool iconFolder = folder || (!byName && S_ISLNK(st.st_mode) && stat(path.c_str(), &target) == 0 &&
+                                 S_ISDIR(target.st_mode));
+    out.iIcon = g_iconSource->IconIndex(path, iconFolder, (flags & SHGFI_OPENICON) != 0);
+    if (flags & SHGFI_ICON) out.hIcon = g_iconSource->NewIconHandle(out.iIcon, small);
+    if (flags & SHGFI_SYSICONINDEX) result = static_cast<uintptr_t>(g_iconSource->ImageListHandle(small));
+  }
+  return result;
+}
+
+uintptr_t GetShellFileInfo(const uint8_t* idList, uint32_t fileAttributes, ShFileInfo* info,
+                           uint32_t flags) {
+  if (!idList) return 0;
+  return GetShellFileInfo(PathFromItemIdList(idList), fileAttributes, info, flags | SHGFI_PIDL);
+}
+
+}  // namespace platform

@@ -1,0 +1,93 @@
+#include "search/results/ResultList.h"
+
+#include <cstdlib>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QWidget>
+
+#include "platform/core/Hooks.h"
+#include "platform/gui/ShellExecute.h"
+#include "search/results/ResultCells.h"
+#include "support/listview/ListSort.h"
+#include "support/listview/ListStyles.h"
+#include "support/listview/RowIcons.h"
+#include "support/listview/SystemImageLists.h"
+
+ResultList::ResultList(QWidget* window) : QObject(window), m_window(window), m_list(new platform::ListView(window)) {
+  m_list->setObjectName(QStringLiteral("lvErg"));
+  connect(m_list, &platform::ListView::ColumnClick, this, &ResultList::ColumnClick);
+  connect(m_list, &platform::ListView::ItemClick, this, &ResultList::ItemClick);
+  connect(m_list, &platform::ListView::MouseDown, this, &ResultList::MouseDown);
+  connect(m_list, &platform::ListView::DblClick, this, &ResultList::DblClick);
+}
+
+void ResultList::InitResultList() {
+  DetachSystemImageList(m_list, false);
+  m_list->SetSmallIcons(nullptr);
+  AttachSystemImageList(m_list, false);
+  SetFullRowSelect(*m_list, true);
+}
+
+void ResultList::CreateResultColumns() {
+  auto columns = m_list->ColumnHeaders();
+  if (columns.Count() > 0) return;
+  const double third = platform::ListView::PixelsToTwipsX(m_list->width()) / 3;
+  using platform::ColumnAlign;
+  columns.Add(QStringLiteral("Dateiname"), third, ColumnAlign::Left);
+  columns.Add(QStringLiteral("In Ordner"), third, ColumnAlign::Left);
+  columns.Add(QStringLiteral("Größe"), -1, ColumnAlign::Right);
+  columns.Add(QStringLiteral("Typ"), third, ColumnAlign::Left);
+  columns.Add(QStringLiteral("Geändert am"), -1, ColumnAlign::Left);
+  columns.Add(QStringLiteral("Attr"), 500, ColumnAlign::Left);
+}
+
+void ResultList::AddResultRow(const std::string& path, int typ) {
+  const ResultCells cells = MakeResultCells(path, typ);
+  platform::ListItem row = m_list->ListItems().Add(cells.name);
+  row.SetTag(cells.path);
+  int iconIndex = 0;
+  SetRowIcon(m_list, row, cells.path, 0, typ == 1, iconIndex);
+  row.SetSubItem(1, cells.folder);
+  row.SetSubItem(2, cells.size);
+  row.SetSubItem(3, cells.type);
+  row.SetSubItem(4, cells.time);
+  row.SetSubItem(5, cells.attributes);
+}
+
+void ResultList::ColumnClick(const platform::ColumnHeader& header) {
+  const int column = header.Index() - 1;
+  if (column < 0 || column >= static_cast<int>(m_sortOrders.size())) return;
+  const int d = m_sortOrders[static_cast<size_t>(column)];
+  m_list->SetSortOrder(d);
+  m_list->SetSortKey(column);
+  if (column == 2) SortListView(*m_list, 2, lskSize, d);
+  else if (column == 4) SortListView(*m_list, 4, lskDate, d);
+  else m_list->SetSorted(true);
+  m_sortOrders[static_cast<size_t>(column)] = static_cast<int16_t>(std::abs(d - 1));
+}
+
+void ResultList::ItemClick(const platform::ListItem& item) { m_current = item; }
+
+void ResultList::MouseDown(int, int, double x, double y) { m_current = m_list->HitTest(x, y); }
+
+void ResultList::DblClick() {
+  if (m_current.IsNothing()) return;
+  ShellOpen(m_window, m_current.Tag(), std::string(), platform::SW_SHOWNORMAL);
+}
+
+void ResultList::CopyPathsToClipboard() {
+  QString text;
+  auto items = m_list->ListItems();
+  for (int i = 1; i <= items.Count(); ++i)
+    text += QFile::decodeName(QByteArray::fromStdString(items.Item(i).Tag())) + QStringLiteral("\r\n");
+  QClipboard* clipboard = QApplication::clipboard();
+  clipboard->clear();
+  clipboard->setText(text);
+  platform::ShowMessage("Ergebnis", "Dateiliste in Zwischenablage kopiert !");
+}
+
+int32_t ShellOpen(QWidget* owner, const std::string& file, const std::string& parameters, int show) {
+  return platform::ShellExecuteOpen(owner, file, parameters, show);
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The result list lvErg of the window: its set-up with the shell's icon lists, its six columns,
+// one row per hit, sorting on header clicks, opening a row's file on a double click and copying
+// all paths to the clipboard. The window owns one ResultList and routes the list's events here.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include <QObject>
+
+#include "platform/gui/ListView.h"
+
+class QWidget;
+
+class ResultList : public QObject {
+  Q_OBJECT
+ public:
+  // Creates the list as a child of the window.
+  explicit ResultList(QWidget* window);
+
+  platform::ListView* lvErg() const { return m_list; }
+
+  // Set-up, once when the window loads.
+  void InitResultList();
+  // The six columns, when the list has none yet.
+  void CreateResultColumns();
+  // A row for an entry (typ 0 file, 1 folder whose path ends with a separator).
+  void AddResultRow(const std::string& path, int typ);
+
+  // Handlers of lvErg (connected by the constructor).
+  void ColumnClick(const platform::ColumnHeader& column);
+  void ItemClick(const platform::ListItem& item);
+  void MouseDown(int button, int shift, double x, double y);
+  void DblClick();
+
+  // Click of cmdS: every row's path with CR LF to the clipboard, then the message.
+  void CopyPathsToClipboard();
+
+  platform::ListItem CurrentItem() const { return m_current; }
+  const std::array<int16_t, 10>& SortOrders() const { return m_sortOrders; }
+
+ private:
+  QWidget* m_window;
+  platform::ListView* m_list;
+  platform::ListItem m_current;
+  std::array<int16_t, 10> m_sortOrders{};
+};
+
+// ShellExecute "open" for a file: the call's result (above 32 on success).
+int32_t ShellOpen(QWidget* owner, const std::string& file, const std::string& parameters, int show);
