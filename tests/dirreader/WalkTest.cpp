@@ -1,0 +1,487 @@
+// The folder walk, seen through CBApiDir::ReadContens.
+#include <limits.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "dirreader/CBApiDir.h"
+#include "dirreader/Walker.h"
+#include "platform/core/Hooks.h"
+#include "tests/common/TestDir.h"
+#include "tests/dirreader/Recorder.h"
+#include "tests/platform/core/DeepTree.h"
+
+namespace {
+
+using dirreader::CBApiDir;
+using Set = std::multiset<std::string>;
+
+Set AsSet(const std::vector<std::string>& v) { return Set(v.begin(), v.end()); }
+
+// The folder part of a delivered path (a folder path ends with "/").
+std::string ParentOf(std::string path) {
+  if (!path.empty() && path.back() == '/') path.pop_back();
+  return path.substr(0, path.rfind('/') + 1);
+}
+
+class WalkTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    platform::SetYieldHook(nullptr);
+    platform::SetMousePointerHook(nullptr);
+  }
+  // root/a.txt b.md .hidden.txt sub.txt/{c.txt inner/d.txt} .hdir/e.txt plain/f.TXT
+  void MakeTree() {
+    dir.File("a.txt");
+    dir.File("b.md");
+    dir.File(".hidden.txt");
+    dir.File("sub.txt/c.txt");
+    dir.File("sub.txt/inner/d.txt");
+    dir.File(".hdir/e.txt");
+    dir.File("plain/f.TXT");
+  }
+  std::string R(const std::string& rel) const { return dir.Root() + "/" + rel; }
+  void Read(const std::string& pattern, bool subdirs, int readType = 0, int contentType = 2) {
+    ad.SetPath(dir.Root());
+    ad.SetPattern(pattern);
+    ad.SetIncludeSubDirs(subdirs);
+    ad.SetReadType(readType);
+    ad.SetContentType(contentType);
+    ad.ReadContens();
+  }
+  std::vector<std::string> Files() const {
+    std::vector<std::string> out;
+    for (int i = 1; i <= ad.FileCount(); ++i) out.push_back(ad.file(i));
+    return out;
+  }
+
+  TestDir dir;
+  CBApiDir ad;
+  Recorder rec{ad};
+};
+
+TEST_F(WalkTest, WholeTreeOnceWithStarDotStar) {
+  MakeTree();
+  Read("*.*", true);
+  EXPECT_EQ(AsSet(rec.Texts("Enum", 0)),
+            (Set{R("a.txt"), R("b.md"), R(".hidden.txt"), R("sub.txt/c.txt"),
+                 R("sub.txt/inner/d.txt"), R(".hdir/e.txt"), R("plain/f.TXT")}));
+  EXPECT_EQ(AsSet(rec.Texts("Enum", 1)),
+            (Set{R("sub.txt/"), R("sub.txt/inner/"), R(".hdir/"), R("plain/")}));
+  // A folder is delivered just before it is entered: before everything below it.
+  auto all = rec.Texts("Enum");
+  for (size_t i = 0; i < all.size(); ++i)
+    for (size_t j = 0; j < i; ++j)
+      EXPECT_FALSE(all[j].size() > all[i].size() && all[j].compare(0, all[i].size(), all[i]) == 0 &&
+                   all[i].back() == '/')
+          << all[j] << " came before its folder " << all[i];
+  EXPECT_EQ(ad.FileCount(), 7);
+  EXPECT_EQ(ad.DirectoryCount(), 4);
+  EXPECT_EQ(rec.events.back().name, "Done");
+}
+
+TEST_F(WalkTest, PatternWithSubfoldersReportsEachFolderBeforeItsSubfolders) {
+  MakeTree();
+  Read("*.txt", true);
+  EXPECT_EQ(AsSet(rec.Texts("Enum")),
+            (Set{R("a.txt"), R(".hidden.txt"), R("sub.txt/"), R("sub.txt/c.txt"),
+                 R("sub.txt/inner/d.txt"), R(".hdir/e.txt"), R("plain/f.TXT")}));
+  EXPECT_EQ(rec.Texts("Enum", 1), std::vector<std::string>{R("sub.txt/")});
+  // All matches of a folder come before anything found in its subfolders.
+  auto all = rec.Texts("Enum");
+  for (size_t i = 0; i < all.size(); ++i) {
+    std::string folder = ParentOf(all[i]);
+    for (size_t j = 0; j < i; ++j)
+      EXPECT_FALSE(ParentOf(all[j]).size() > folder.size() &&
+                   ParentOf(all[j]).compare(0, folder.size(), folder) == 0)
+          << all[j] << " came before " << all[i];
+  }
+}
+
+TEST_F(WalkTest, WithoutSubfoldersMatchingFoldersAreDeliveredNotEntered) {
+  MakeTree();
+  Read("*.txt", false);
+  EXPECT_EQ(AsSet(rec.Texts("Enum")), (Set{R("a.txt"), R(".hidden.txt"), R("sub.txt/")}));
+}
+
+TEST_F(WalkTest, PatternLists) {
+  MakeTree();
+  struct Case {
+    std::string pattern;
+    std::string stored;  // after normalisation
+    Set files;
+  };
+  const Set all = {R("a.txt"), R("b.md"), R(".hidden.txt"), R("sub.txt/c.txt"),
+                   R("sub.txt/inner/d.txt"), R(".hdir/e.txt"), R("plain/f.TXT")};
+  const Set txt = {R("a.txt"), R(".hidden.txt"), R("sub.txt/c.txt"), R("sub.txt/inner/d.txt"),
+                   R(".hdir/e.txt"), R("plain/f.TXT")};
+  Set twice = all;
+  twice.insert(txt.begin(), txt.end());
+  const Case cases[] = {
+      {"*.txt;*.*", "*.*", all},             // an item "*.*": the whole tree once
+      {"*.txt; *.*", "*.txt; *.*", twice},   // not recognised behind a blank: read twice
+      {"*.txt;;", "*.txt;;", txt},           // empty items match nothing
+      {"", "*.*", all},
+      {"*.md;*.TXT", "*.md;*.TXT", [&] { Set s = txt; s.insert(R("b.md")); return s; }()},
+  };
+  for (const Case& c : cases) {
+    Read(c.pattern, true, 3);
+    EXPECT_EQ(ad.pattern(), c.stored);
+    EXPECT_EQ(AsSet(Files()), c.files) << c.pattern;
+  }
+}
+
+TEST_F(WalkTest, EmptyPatternStillWalksAndShowsTheFolders) {
+  MakeTree();
+  ad.SetShowStatus(true);
+  Read("*.md;", true);
+  EXPECT_EQ(rec.Texts("Enum"), std::vector<std::string>{R("b.md")});
+  // Each of the two passes shows every folder, the empty one included.
+  Set folders = {R(""), R("sub.txt/"), R("sub.txt/inner/"), R(".hdir/"), R("plain/")};
+  Set twice = folders;
+  twice.insert(folders.begin(), folders.end());
+  EXPECT_EQ(AsSet(rec.Texts("Status")), twice);
+}
+
+TEST_F(WalkTest, AttributeFilters) {
+  dir.File("plain.txt");
+  dir.File("ro.txt");
+  dir.SetMode("ro.txt", 0444);
+  dir.File(".hid.txt");
+  dir.File(".hdir/inside.txt");
+  dir.Folder("sub");
+  dir.Fifo("pipe");
+  dir.Symlink("sub", "link");
+  struct Case {
+    const char* name;
+    bool ro, hidden, system, archiv;
+    Set expected;
+  };
+  const Case cases[] = {
+      {"all", true, true, true, true,
+       {R("plain.txt"), R("ro.txt"), R(".hid.txt"), R(".hdir/"), R(".hdir/inside.txt"), R("sub/"),
+        R("pipe"), R("link")}},
+      // A hidden folder is neither delivered nor walked.
+      {"no hidden", true, false, true, true,
+       {R("plain.txt"), R("ro.txt"), R("sub/"), R("pipe"), R("link")}},
+      {"no read-only", false, true, true, true,
+       {R("plain.txt"), R(".hid.txt"), R(".hdir/"), R(".hdir/inside.txt"), R("sub/"), R("pipe"),
+        R("link")}},
+      {"no system", true, true, false, true,
+       {R("plain.txt"), R("ro.txt"), R(".hid.txt"), R(".hdir/"), R(".hdir/inside.txt"), R("sub/"),
+        R("link")}},
+      {"no archive", true, true, true, false, {R(".hdir/"), R("sub/"), R("pipe"), R("link")}},
+      {"none", false, false, false, false, {R("sub/"), R("link")}},
+  };
+  for (const Case& c : cases) {
+    ad.SetAttrReadOnly(c.ro);
+    ad.SetAttrHidden(c.hidden);
+    ad.SetAttrSystem(c.system);
+    ad.SetAttrArchiv(c.archiv);
+    rec.Reset();
+    Read("*.*", true);
+    EXPECT_EQ(AsSet(rec.Texts("Enum")), c.expected) << c.name;
+  }
+}
+
+TEST_F(WalkTest, LinksAreDeliveredAsFilesAndNeverEntered) {
+  dir.File("top/x.txt");
+  dir.Symlink("..", "top/up");        // a loop
+  dir.Symlink(dir.Root(), "top/abs");
+  Read("*.*", true);
+  EXPECT_EQ(AsSet(rec.Texts("Enum", 0)), (Set{R("top/x.txt"), R("top/up"), R("top/abs")}));
+  EXPECT_EQ(rec.Texts("Enum", 1), std::vector<std::string>{R("top/")});
+  rec.Reset();
+  Read("*.txt", true);  // the same through the subfolder search
+  EXPECT_EQ(rec.Texts("Enum"), std::vector<std::string>{R("top/x.txt")});
+}
+
+TEST_F(WalkTest, DeliveryByReadTypeAndContentType) {
+  dir.File("a.txt");
+  dir.File("b.txt");
+  dir.File("f/c.txt");
+  struct Case {
+    int readType, contentType;
+    int events, fileCount, dirCount;
+    int buffered;  // NUL-terminated paths in BufferFiles + BufferDirectories
+  };
+  const Case cases[] = {
+      {0, 0, 3, 3, 0, 0}, {0, 1, 1, 0, 1, 0}, {0, 2, 4, 3, 1, 0},
+      {1, 0, 0, 3, 0, 0}, {1, 1, 0, 0, 1, 0}, {1, 2, 0, 3, 1, 0},
+      // Buffers count both kinds; only the wanted ones are kept.
+      {2, 0, 0, 3, 1, 3}, {2, 1, 0, 3, 1, 1}, {2, 2, 0, 3, 1, 4},
+      // Arrays are filled for every content type.
+      {3, 0, 0, 3, 1, 0}, {3, 1, 0, 3, 1, 0}, {3, 2, 0, 3, 1, 0},
+      // Anything else walks nothing, and the read still ends with ReadDone.
+      {4, 2, 0, 0, 0, 0}, {0, 3, 0, 0, 0, 0}, {-1, 2, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    rec.Reset();
+    Read("*.*", true, c.readType, c.contentType);
+    std::string label = "ReadType " + std::to_string(c.readType) + " ContentType " +
+                        std::to_string(c.contentType);
+    EXPECT_EQ(static_cast<int>(rec.Count("Enum")), c.events) << label;
+    EXPECT_EQ(ad.FileCount(), c.fileCount) << label;
+    EXPECT_EQ(ad.DirectoryCount(), c.dirCount) << label;
+    std::string buffers = ad.BufferFiles() + ad.BufferDirectories();
+    EXPECT_EQ(static_cast<int>(std::count(buffers.begin(), buffers.end(), '\0')), c.buffered)
+        << label;
+    EXPECT_EQ(rec.Count("Done"), 1u) << label;
+  }
+  // The forms of the data.
+  Read("*.*", true, 2, 2);
+  EXPECT_EQ(ad.BufferDirectories(), R("f/") + std::string(1, '\0'));
+  Read("*.*", true, 3, 0);
+  EXPECT_EQ(ad.Directory(1), R("f/"));
+  EXPECT_EQ(AsSet(Files()), (Set{R("a.txt"), R("b.txt"), R("f/c.txt")}));
+  Read("*.*", true, 1, 2);
+  EXPECT_EQ(ad.file(0), R("a.txt"));  // sorted
+  EXPECT_EQ(ad.file(2), R("f/c.txt"));
+  EXPECT_EQ(ad.file(3), "");
+}
+
+TEST_F(WalkTest, CancelFromAHandlerEndsTheRead) {
+  for (int i = 0; i < 5; ++i) dir.File(Numbered("f", i, "/x.txt"));
+  for (int i = 0; i < 5; ++i) dir.File("top" + std::to_string(i) + ".txt");
+  ad.SetShowStatus(true);
+  ad.SetStatusDirsOnly(false);
+  int seen = 0;
+  auto enumerate = ad.Events().EnumFilenames;
+  ad.Events().EnumFilenames = [&](std::string f, int16_t t, std::string u) {
+    enumerate(f, t, u);
+    if (++seen == 2) ad.SetCancel(true);
+  };
+  Read("*.*", true);
+  // Nothing is reported after the stop request, and there is no ReadDone.
+  auto it = std::find_if(rec.events.begin(), rec.events.end(),
+                         [](const RecordedEvent& e) { return e.name == "Canceled"; });
+  ASSERT_NE(it, rec.events.end());
+  EXPECT_EQ(std::next(it), rec.events.end());
+  EXPECT_EQ(rec.Count("Enum"), 2u);
+  EXPECT_TRUE(ad.Cancel());
+  // The open folder ran through its entries (counted, not reported); no further folder was read.
+  // (At most one subfolder can have been entered before the request.)
+  EXPECT_GE(ad.FileCount() + ad.DirectoryCount(), 2);
+  EXPECT_LE(ad.FileCount(), 6);
+  // Nothing is enumerated while Cancel stays True.
+  ad.SetReadType(0);
+  ad.StoreThisPath("x");
+  rec.Reset();
+  ad.EnumStoredDirectories("u");
+  EXPECT_EQ(rec.Count("Enum"), 0u);
+}
+
+TEST_F(WalkTest, CancelDuringAYieldStopsAtTheNextFolder) {
+  for (int i = 0; i < 6; ++i) dir.File(Numbered("f", i, "/x.txt"));
+  int yields = 0;
+  platform::SetYieldHook([&] {
+    if (++yields == 3) ad.SetCancel(true);
+  });
+  Read("*.*", true, 3);
+  // Visit 1 is the start folder, visit 2 the first subfolder; the third and every later visit
+  // return at once.
+  EXPECT_EQ(ad.FileCount(), 1);
+  EXPECT_EQ(ad.DirectoryCount(), 6);  // the start folder's own entries are all delivered
+  EXPECT_EQ(rec.Count("Done"), 0u);
+}
+
+TEST_F(WalkTest, OneYieldPerFolderVisitAndTheHourglass) {
+  dir.File("a/x.txt");
+  dir.File("a/b/y.txt");
+  int yields = 0;
+  std::vector<int> pointers;
+  platform::SetMousePointer(platform::kPointerDefault);
+  platform::SetYieldHook([&] { ++yields; });
+  platform::SetMousePointerHook([&](int p) { pointers.push_back(p); });
+  Read("*.*", true);
+  EXPECT_EQ(yields, 3);  // root, a, a/b
+  yields = 0;
+  Read("*.txt", true);
+  EXPECT_EQ(yields, 6);  // the pattern pass of each folder is a visit of its own
+  EXPECT_EQ(pointers, (std::vector<int>{11, 0, 11, 0}));
+  EXPECT_GE(ad.LastReadTime(), 0);
+}
+
+TEST_F(WalkTest, ListOverflowIsReported) {
+  for (int i = 0; i < 5; ++i) dir.File(Numbered("f", i, ".txt"));
+  for (int i = 0; i < 3; ++i) dir.Folder(Numbered("d", i));
+  ad.SetListCapacity(2);
+  Read("*.*", false, 1);
+  EXPECT_EQ(rec.events,
+            (std::vector<RecordedEvent>{{"Overflow", "Nicht alle Dateien wurden gelesen !", 3, ""},
+                                        {"Overflow", "Nicht alle Verzeichnisse wurden gelesen !", 1, ""},
+                                        {"Done", "", 0, ""}}));
+  EXPECT_EQ(ad.FileCount(), 2);  // what the list holds
+  rec.Reset();
+  Read("*.*", false, 1, 0);  // folders are not checked when only files are read
+  EXPECT_EQ(rec.Texts("Overflow"), std::vector<std::string>{"Nicht alle Dateien wurden gelesen !"});
+}
+
+TEST_F(WalkTest, StatusOrder) {
+  dir.File("a.txt");
+  dir.File("sub/b.txt");
+  ad.SetShowStatus(true);
+  Read("*.*", true);
+  // Only folders become status texts; each just after its own EnumFilenames.
+  ASSERT_FALSE(rec.events.empty());
+  EXPECT_EQ(rec.events.front(), (RecordedEvent{"Status", R(""), 0, ""}));
+  EXPECT_EQ(AsSet(rec.Texts("Status")), (Set{R(""), R("sub/")}));
+  for (size_t i = 0; i + 1 < rec.events.size(); ++i)
+    if (rec.events[i].name == "Enum" && rec.events[i].number == 1) {
+      EXPECT_EQ(rec.events[i + 1], (RecordedEvent{"Status", rec.events[i].text, 0, ""}));
+    }
+
+  // With files as status texts too, each file's status follows its event.
+  ad.SetStatusDirsOnly(false);
+  EXPECT_EQ(ad.StatusTag(), "");
+  rec.Reset();
+  Read("*.*", true);
+  for (size_t i = 0; i + 1 < rec.events.size(); ++i)
+    if (rec.events[i].name == "Enum") {
+      EXPECT_EQ(rec.events[i + 1], (RecordedEvent{"Status", rec.events[i].text, 0, ""}));
+    }
+  EXPECT_EQ(rec.Count("Status"), 4u);
+
+  // The status relay is never emptied: a read whose first status equals the last one raises none.
+  TestDir single;
+  single.File("only.txt");
+  ad.SetStatusDirsOnly(true);
+  ad.SetPath(single.Root());
+  rec.Reset();
+  ad.ReadContens();
+  EXPECT_EQ(rec.Count("Status"), 1u);
+  rec.Reset();
+  ad.ReadContens();
+  EXPECT_EQ(rec.Count("Status"), 0u);
+  EXPECT_EQ(rec.Count("Enum"), 1u);
+}
+
+TEST_F(WalkTest, TheSamePathTwiceInARowIsOneEvent) {
+  dir.File("a.txt");
+  Read("a.txt;A.TXT", false);
+  EXPECT_EQ(rec.Texts("Enum"), std::vector<std::string>{R("a.txt")});
+  EXPECT_EQ(ad.FileCount(), 2);
+}
+
+TEST_F(WalkTest, MissingFolderDeliversNothingButEnds) {
+  ad.SetPath(dir.Path("missing"));
+  ad.SetReadType(0);
+  ad.ReadContens();
+  EXPECT_EQ(rec.events, (std::vector<RecordedEvent>{{"Done", "", 0, ""}}));
+  EXPECT_EQ(ad.FileCount(), 0);
+  EXPECT_EQ(ad.DirectoryCount(), 0);
+}
+
+TEST_F(WalkTest, EmptyPathReadsTheCurrentFolderWithBareNames) {
+  dir.File("a.txt");
+  dir.File("sub/b.txt");
+  char old[PATH_MAX];
+  ASSERT_NE(getcwd(old, sizeof old), nullptr);
+  ASSERT_EQ(chdir(dir.Root().c_str()), 0);
+  ad.SetPath("");
+  ad.SetPattern("*.*");
+  ad.SetIncludeSubDirs(true);
+  ad.SetReadType(0);
+  ad.ReadContens();
+  ASSERT_EQ(chdir(old), 0);
+  EXPECT_EQ(AsSet(rec.Texts("Enum")), (Set{"a.txt", "sub/", "sub/b.txt"}));
+}
+
+TEST_F(WalkTest, NamesAreDeliveredByteForByte) {
+  const std::string names[] = {"\xff\xfe.txt", "new\nline.txt", "back\\slash.txt", " lead.txt",
+                               "trail.txt ", "tab\t.txt"};
+  for (const auto& n : names) dir.File(n);
+  dir.File(" sp /inner.txt");  // a folder with blanks at both ends
+  dir.File("\xe4/x.txt");      // a Latin-1 folder name
+  Read("*.*", true);
+  Set expected;
+  for (const auto& n : names) expected.insert(R(n));
+  expected.insert(R(" sp /inner.txt"));
+  expected.insert(R("\xe4/x.txt"));
+  EXPECT_EQ(AsSet(rec.Texts("Enum", 0)), expected);
+  EXPECT_EQ(AsSet(rec.Texts("Enum", 1)), (Set{R(" sp /"), R("\xe4/")}));
+  rec.Reset();
+  Read("*.TXT", true);  // the pattern pass over such names
+  EXPECT_EQ(AsSet(rec.Texts("Enum", 0)).size(), 7u);
+}
+
+TEST_F(WalkTest, ANestedReadIsRefused) {
+  dir.File("a.txt");
+  dir.File("sub/b.txt");
+  CBApiDir other;
+  Recorder otherRec(other);
+  other.SetPath(dir.Root());
+  int nested = 0;
+  auto enumerate = ad.Events().EnumFilenames;
+  ad.Events().EnumFilenames = [&](std::string f, int16_t t, std::string u) {
+    enumerate(f, t, u);
+    if (nested++ == 0) {
+      ad.ReadContens();
+      other.ReadContens();
+    }
+  };
+  Read("*.*", true);
+  EXPECT_EQ(rec.Count("Enum"), 3u);
+  EXPECT_EQ(rec.Count("Done"), 1u);
+  EXPECT_EQ(ad.FileCount(), 2);
+  EXPECT_TRUE(otherRec.events.empty());
+  EXPECT_EQ(other.FileCount(), 0);
+  other.ReadContens();  // after the read it runs
+  EXPECT_EQ(other.FileCount(), 1);
+  EXPECT_EQ(otherRec.Count("Done"), 1u);
+}
+
+TEST_F(WalkTest, FindsFilesBelowPathsLongerThanPathMax) {
+  const std::string name(200, 'n');
+  std::string bottom = deeptree::Make(dir.Root(), name, 25, "deep.txt");
+  Read("*.txt", true);
+  EXPECT_EQ(rec.Texts("Enum"), std::vector<std::string>{bottom + "/deep.txt"});
+  rec.Reset();
+  Read("*.*", true);
+  EXPECT_EQ(rec.Count("Enum"), 26u);
+  deeptree::Remove(dir.Root(), name);
+}
+
+TEST_F(WalkTest, UnreadableFolderYieldsNothing) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every folder";
+  dir.File("open/a.txt");
+  dir.File("closed/b.txt");
+  dir.SetMode("closed", 0);
+  Read("*.*", true);
+  EXPECT_EQ(AsSet(rec.Texts("Enum")), (Set{R("open/"), R("open/a.txt"), R("closed/")}));
+}
+
+TEST_F(WalkTest, ClassifyEntry) {
+  struct Case {
+    const char* name;
+    uint32_t attributes;
+    uint32_t mask;
+    int kind;
+    const char* path;
+  };
+  const uint32_t all = dirreader::AttributeMask(true, true, true, true) | 0xFFD8;
+  const uint32_t noHidden = dirreader::AttributeMask(true, false, true, true) | 0xFFD8;
+  const Case cases[] = {
+      {"f", 0x20, all, 1, "/r/f"},
+      {"d", 0x10, all, 2, "/r/d/"},
+      {".", 0x12, all, 0, ""},
+      {"..", 0x12, all, 0, ""},
+      {".h", 0x22, noHidden, 0, ""},
+      {".hd", 0x12, noHidden, 0, ""},
+      {"big", 0x10020, all, 0, ""},  // a bit above the low sixteen never passes
+      {"link", 0x400, noHidden, 1, "/r/link"},
+  };
+  for (const Case& c : cases) {
+    std::string path;
+    platform::FindEntry e{c.name, c.attributes};
+    EXPECT_EQ(dirreader::ClassifyEntry(e, "/r/", c.mask, path), c.kind) << c.name;
+    if (c.kind) {
+      EXPECT_EQ(path, c.path);
+    }
+  }
+}
+
+}  // namespace
