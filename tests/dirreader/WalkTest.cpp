@@ -12,6 +12,7 @@
 #include "platform/core/Hooks.h"
 #include "tests/common/TestDir.h"
 #include "tests/dirreader/Recorder.h"
+#include "tests/platform/core/AsOtherUser.h"
 #include "tests/platform/core/DeepTree.h"
 
 namespace {
@@ -446,12 +447,14 @@ TEST_F(WalkTest, FindsFilesBelowPathsLongerThanPathMax) {
 }
 
 TEST_F(WalkTest, UnreadableFolderYieldsNothing) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every folder";
   dir.File("open/a.txt");
   dir.File("closed/b.txt");
+  dir.SetMode("", 0755);
   dir.SetMode("closed", 0);
-  Read("*.*", true);
-  EXPECT_EQ(AsSet(rec.Texts("Enum")), (Set{R("open/"), R("open/a.txt"), R("closed/")}));
+  EXPECT_TRUE(asotheruser::Run([&] {
+    Read("*.*", true);
+    return AsSet(rec.Texts("Enum")) == Set{R("open/"), R("open/a.txt"), R("closed/")};
+  }));
 }
 
 TEST_F(WalkTest, ClassifyEntry) {

@@ -10,6 +10,7 @@
 
 #include "platform/core/FileAttributes.h"
 #include "tests/common/TestDir.h"
+#include "tests/platform/core/AsOtherUser.h"
 #include "tests/platform/core/DeepTree.h"
 
 namespace {
@@ -117,10 +118,13 @@ TEST_F(DirSearchTest, OpenSubFolderNeverFollowsALink) {
 }
 
 TEST_F(DirSearchTest, UnreadableFolderYieldsNothing) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every folder";
   dir.File("closed/a.txt");
+  dir.File("open/b.txt");
+  dir.SetMode("", 0755);
   dir.SetMode("closed", 0);
-  EXPECT_TRUE(All(dir.Path("closed/*")).empty());
+  EXPECT_TRUE(asotheruser::Run([&] {
+    return All(dir.Path("closed/*")).empty() && All(dir.Path("open/*")).size() == 3;
+  }));
 }
 
 TEST_F(DirSearchTest, ReachesPathsLongerThanPathMax) {
