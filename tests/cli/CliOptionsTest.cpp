@@ -1,0 +1,68 @@
+#include "cli/CliOptions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CliParseResult Parse(std::vector<std::string> args) { return ParseCliOptions(args); }
+
+TEST(CliOptions, Defaults) {
+  auto r = Parse({"/data"});
+  ASSERT_TRUE(r.Ok()) << r.error;
+  EXPECT_EQ(r.options.folder, "/data");
+  EXPECT_EQ(r.options.patterns, "*.*");
+  EXPECT_TRUE(r.options.includeSubfolders);
+  EXPECT_TRUE(r.options.attrReadOnly && r.options.attrHidden && r.options.attrSystem &&
+              r.options.attrArchiv);
+  EXPECT_FALSE(r.options.limit.has_value());
+  EXPECT_TRUE(r.options.saveList.empty());
+}
+
+TEST(CliOptions, ValueForms) {
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"-n", "*.txt;*.md", "/d"}, {"-n*.txt;*.md", "/d"}, {"--name", "*.txt;*.md", "/d"},
+           {"--name=*.txt;*.md", "/d"}, {"/d", "-n", "*.txt;*.md"}}) {
+    auto r = Parse(args);
+    ASSERT_TRUE(r.Ok()) << r.error;
+    EXPECT_EQ(r.options.patterns, "*.txt;*.md");
+    EXPECT_EQ(r.options.folder, "/d");
+  }
+  auto r = Parse({"--no-subfolders", "-a", "rh", "--limit", "7", "--save-list", "l.adfl", "--", "-odd"});
+  ASSERT_TRUE(r.Ok()) << r.error;
+  EXPECT_FALSE(r.options.includeSubfolders);
+  EXPECT_TRUE(r.options.attrReadOnly && r.options.attrHidden);
+  EXPECT_FALSE(r.options.attrSystem || r.options.attrArchiv);
+  EXPECT_EQ(r.options.limit, 7);
+  EXPECT_EQ(r.options.saveList, "l.adfl");
+  EXPECT_EQ(r.options.folder, "-odd");  // after "--" a leading "-" is part of the name
+  r = Parse({"--load-list", "x.adfl"});
+  ASSERT_TRUE(r.Ok());
+  EXPECT_EQ(r.options.loadList, "x.adfl");
+  EXPECT_TRUE(Parse({"--help"}).options.help);
+}
+
+TEST(CliOptions, UsageErrors) {
+  const std::vector<std::vector<std::string>> bad = {
+      {},
+      {"--bogus", "/d"},
+      {"-x", "/d"},
+      {"-n"},
+      {"-a", "RX", "/d"},
+      {"--limit", "-1", "/d"},
+      {"--limit", "abc", "/d"},
+      {"--limit", "5x", "/d"},
+      {"/a", "/b"},
+      {""},
+      {"--no-subfolders=1", "/d"},
+      {"--load-list", "x", "/d"},
+      {"--load-list", "x", "-n", "*.txt"},
+      {"--save-list", "", "/d"},
+  };
+  for (const auto& args : bad) {
+    auto r = Parse(args);
+    EXPECT_FALSE(r.Ok()) << (args.empty() ? "(none)" : args[0]);
+    EXPECT_EQ(r.error.find('\n'), std::string::npos);
+  }
+}
+
+}  // namespace
