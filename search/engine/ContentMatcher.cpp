@@ -11,6 +11,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/core/DirSearch.h"
 #include "platform/core/Hooks.h"
 
 namespace {
@@ -45,8 +46,34 @@ void ContentScanner::AlignedFree::operator()(unsigned char* p) const {
   ::operator delete[](p, std::align_val_t(kAlign));
 }
 
-ContentScanner::ContentScanner(size_t pieceSize) : m_pieceSize(std::max<size_t>(pieceSize, 1)) {}
-ContentScanner::~ContentScanner() = default;
+ContentScanner::ContentScanner(size_t pieceSize, bool keepFolderOpen)
+    : m_pieceSize(std::max<size_t>(pieceSize, 1)), m_keepFolder(keepFolderOpen) {}
+
+ContentScanner::~ContentScanner() { ReleaseFolders(); }
+
+void ContentScanner::ReleaseFolders() {
+  for (auto& f : m_folders) {
+    if (f.fd >= 0) close(f.fd);
+    f = OpenFolder{};
+  }
+}
+
+int ContentScanner::FolderFd(std::string_view folder) {
+  OpenFolder* oldest = &m_folders[0];
+  for (auto& f : m_folders) {
+    if (f.fd >= 0 && f.path == folder) {
+      f.lastUse = ++m_uses;
+      return f.fd;
+    }
+    if (f.lastUse < oldest->lastUse) oldest = &f;
+  }
+  if (oldest->fd >= 0) close(oldest->fd);
+  *oldest = OpenFolder{};
+  std::string path(folder);
+  int fd = platform::OpenFolder(path);
+  if (fd >= 0) *oldest = OpenFolder{std::move(path), fd, ++m_uses};
+  return fd;
+}
 
 void ContentScanner::SetSearch(std::string_view searchBytes, int32_t compareMode) {
   int mode = compareMode != 0 ? 1 : 0;
@@ -59,13 +86,34 @@ bool ContentScanner::FileContains(const std::string& path) {
   const size_t needle = m_searcher.Length();
   if (!m_prepared || needle == 0) return true;
   if (path.empty() || path.back() == '/') return false;  // a folder as the walk delivers it
+
+  // Where the name is looked up: the whole path from here, or the name in its opened folder.
+  int at = AT_FDCWD;
+  const char* name = path.c_str();
+  int ownFolder = -1;
+  if (m_keepFolder || path.size() >= PATH_MAX) {
+    size_t slash = path.rfind('/');
+    std::string_view folder = slash == std::string::npos ? std::string_view(".")
+                              : slash == 0               ? std::string_view("/")
+                                                         : std::string_view(path).substr(0, slash);
+    name = slash == std::string::npos ? path.c_str() : path.c_str() + slash + 1;
+    at = m_keepFolder ? FolderFd(folder) : (ownFolder = platform::OpenFolder(std::string(folder)));
+    if (at < 0) return false;
+  }
+  struct FolderCloser {
+    int fd;
+    ~FolderCloser() {
+      if (fd >= 0) close(fd);
+    }
+  } closer{ownFolder};
+
   struct stat st;
-  if (stat(path.c_str(), &st) != 0) return false;
+  if (fstatat(at, name, &st, 0) != 0) return false;
   platform::YieldToEvents();
   // Only regular files are opened: a FIFO would block, a device could do anything.
   if (!S_ISREG(st.st_mode) || st.st_size <= 0 || static_cast<uint64_t>(st.st_size) < needle) return false;
   // O_NONBLOCK and O_NOCTTY, in case the entry was swapped for a FIFO or terminal since.
-  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  int fd = openat(at, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
   bool found = false;
   struct stat now;

@@ -28,12 +28,17 @@ int32_t InStrLong(int32_t start, std::string_view text, std::string_view find, i
 // read in pieces of a cache-friendly size into one buffer that keeps the last L - 1 bytes of the
 // previous piece in front, so an occurrence across any border is found. One scanner reuses its
 // buffer for every file.
+//
+// With keepFolderOpen, the folders of the last files stay open (a few, so that the folders above
+// the one a depth-first walk is in stay too) and a file in one of them is looked up from there: one
+// step instead of the whole path. The folders are released by ReleaseFolders or with the scanner.
+// Paths longer than the system's limit are opened folder by folder either way.
 class ContentScanner {
  public:
   static constexpr uint64_t kChunkSize = 8000000;
   static constexpr size_t kDefaultPieceSize = 256 * 1024;
 
-  explicit ContentScanner(size_t pieceSize = kDefaultPieceSize);
+  explicit ContentScanner(size_t pieceSize = kDefaultPieceSize, bool keepFolderOpen = false);
   ~ContentScanner();
   ContentScanner(const ContentScanner&) = delete;
   ContentScanner& operator=(const ContentScanner&) = delete;
@@ -45,8 +50,11 @@ class ContentScanner {
   // FileContainsText for the prepared search bytes.
   bool FileContains(const std::string& path);
 
+  void ReleaseFolders();
+
  private:
   bool Scan(int fd, uint64_t size);
+  int FolderFd(std::string_view folder);
 
   struct AlignedFree {
     void operator()(unsigned char* p) const;
@@ -55,6 +63,15 @@ class ContentScanner {
   ByteSearcher m_searcher;
   bool m_prepared = false;
   size_t m_pieceSize;
+  struct OpenFolder {
+    std::string path;
+    int fd = -1;
+    uint64_t lastUse = 0;
+  };
+  static constexpr size_t kOpenFolders = 8;
+  bool m_keepFolder;
+  OpenFolder m_folders[kOpenFolders];
+  uint64_t m_uses = 0;
   std::unique_ptr<unsigned char[], AlignedFree> m_buffer;
   size_t m_capacity = 0;
 };

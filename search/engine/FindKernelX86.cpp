@@ -64,14 +64,30 @@ __attribute__((target("avx2"))) Outcome FindAvx2(const Filter& f, const unsigned
   size_t work = 0;
   Outcome out;
   size_t i = 0;
-  for (; i + 64 <= count; i += 64) {
-    __m256i h0 = Hits32<Masked>(d + i, f, v1, m1, v2, m2);
-    __m256i h1 = Hits32<Masked>(d + i + 32, f, v1, m1, v2, m2);
-    __m256i any = _mm256_or_si256(h0, h1);
-    if (_mm256_testz_si256(any, any)) continue;
-    uint64_t mask = static_cast<uint32_t>(_mm256_movemask_epi8(h0)) |
-                    (static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(h1))) << 32);
-    if (CheckMask(f, d, i, mask, work, out)) return out;
+  if (count >= 256) {
+    // The first block unaligned; from then on the first filter byte alone is looked for, in
+    // aligned loads of 128 bytes, and only blocks where it occurs are tested for both.
+    uint64_t head = static_cast<uint32_t>(_mm256_movemask_epi8(Hits32<Masked>(d, f, v1, m1, v2, m2)));
+    if (head && CheckMask(f, d, 0, head, work, out)) return out;
+    i = 32 - (reinterpret_cast<uintptr_t>(d + f.offset1) & 31);
+    for (; i + 128 <= count; i += 128) {
+      const __m256i* p = reinterpret_cast<const __m256i*>(d + i + f.offset1);
+      __m256i a0 = _mm256_load_si256(p), a1 = _mm256_load_si256(p + 1);
+      __m256i a2 = _mm256_load_si256(p + 2), a3 = _mm256_load_si256(p + 3);
+      if (Masked) {
+        a0 = _mm256_or_si256(a0, m1);
+        a1 = _mm256_or_si256(a1, m1);
+        a2 = _mm256_or_si256(a2, m1);
+        a3 = _mm256_or_si256(a3, m1);
+      }
+      __m256i any = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(a0, v1), _mm256_cmpeq_epi8(a1, v1)),
+                                    _mm256_or_si256(_mm256_cmpeq_epi8(a2, v1), _mm256_cmpeq_epi8(a3, v1)));
+      if (_mm256_testz_si256(any, any)) continue;
+      for (size_t k = 0; k < 128; k += 32) {
+        uint64_t mask = static_cast<uint32_t>(_mm256_movemask_epi8(Hits32<Masked>(d + i + k, f, v1, m1, v2, m2)));
+        if (mask && CheckMask(f, d, i + k, mask, work, out)) return out;
+      }
+    }
   }
   for (; i + 32 <= count; i += 32) {
     uint64_t mask = static_cast<uint32_t>(_mm256_movemask_epi8(Hits32<Masked>(d + i, f, v1, m1, v2, m2)));

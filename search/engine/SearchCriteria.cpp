@@ -28,6 +28,12 @@ SearchCriteria SearchCriteria::FromInput(std::string_view text, TextMode mode, b
   return c;
 }
 
-bool SearchCriteria::IsListed(const std::string& path) const {
-  return FileContainsText(path, searchBytes, compareMode);
+ContentTest::ContentTest(SearchCriteria criteria) : m_criteria(std::move(criteria)) {
+  if (!m_criteria.HasContentTest()) return;
+  m_scanner = std::make_unique<ContentScanner>(ContentScanner::kDefaultPieceSize, true);
+  m_scanner->SetSearch(m_criteria.searchBytes, m_criteria.compareMode);
 }
+
+ContentTest::~ContentTest() = default;
+
+bool ContentTest::IsListed(const std::string& path) { return !m_scanner || m_scanner->FileContains(path); }

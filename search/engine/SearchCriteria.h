@@ -3,6 +3,7 @@
 // text is read (the window's option buttons optA(0)..optA(3)), the search bytes made from it, the
 // compare mode, and the decision per entry.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,8 +29,28 @@ struct SearchCriteria {
   static SearchCriteria FromInput(std::string_view text, TextMode mode, bool caseSensitive);
 
   bool HasContentTest() const { return !searchBytes.empty(); }
+};
 
-  // Whether an entry the walk delivered is listed: with search bytes only a file that contains
-  // them (a folder path ends with "/" and never passes), without them every entry.
-  bool IsListed(const std::string& path) const;
+class ContentScanner;
+
+// The content test of one run, for the entry handler of the window and of the CLI: the answer of
+// FileContainsText for the run's criteria, with one buffer for all files and the folders of the
+// last files kept open for the next ones. Make one per run; the folders are released with it.
+class ContentTest {
+ public:
+  explicit ContentTest(SearchCriteria criteria);
+  ~ContentTest();
+  ContentTest(const ContentTest&) = delete;
+  ContentTest& operator=(const ContentTest&) = delete;
+
+  const SearchCriteria& Criteria() const { return m_criteria; }
+
+  // Whether an entry the walk delivered is listed: without search bytes every entry (no file is
+  // opened), with them only a file that contains them (a folder path ends with "/" and never
+  // passes).
+  bool IsListed(const std::string& path);
+
+ private:
+  SearchCriteria m_criteria;
+  std::unique_ptr<ContentScanner> m_scanner;  // only with search bytes
 };

@@ -88,7 +88,7 @@ TEST(ByteSearcher, KernelsMatchPlainSearch) {
   const std::string alphabet = std::string("abAB\xE4\xC4\0 \xFF\x9F\xBF\xDF", 12);
   for (auto kernel : findkernel::AllKernels()) {
     for (int round = 0; round < 3000; ++round) {
-      size_t len = rng() % 400;
+      size_t len = rng() % (round % 4 == 0 ? 2000 : 400);
       std::string text(len, 'a');
       for (auto& ch : text) ch = alphabet[rng() % (round % 3 == 0 ? 2 : alphabet.size())];
       size_t flen = 1 + rng() % (round % 5 == 0 ? 80 : 9);

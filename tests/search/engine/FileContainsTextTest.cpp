@@ -1,7 +1,13 @@
 // FileContainsText on real files: chunk and piece borders, bad input of every kind, files that
 // change while they are read, a file beyond 4 GiB, and the reader against a whole-file search.
 #include <gtest/gtest.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <climits>
+#include <cstring>
 
 #include <fstream>
 #include <memory>
@@ -189,6 +195,55 @@ TEST(FileContainsText, FileChangesBetweenChunks) {
     EXPECT_EQ(yields, c.yields) << c.name;
     platform::SetYieldHook(nullptr);
   }
+}
+
+// Removes a folder tree whose paths may be longer than the system's limit, step by step.
+void RemoveDeep(int parent, const char* name) {
+  int fd = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+  if (fd >= 0) {
+    if (DIR* d = fdopendir(fd)) {
+      while (dirent* e = readdir(d)) {
+        if (!strcmp(e->d_name, ".") || !strcmp(e->d_name, "..")) continue;
+        if (e->d_type == DT_DIR) RemoveDeep(dirfd(d), e->d_name);
+        else unlinkat(dirfd(d), e->d_name, 0);
+      }
+      closedir(d);
+    }
+  }
+  unlinkat(parent, name, AT_REMOVEDIR);
+}
+
+// A file whose path is longer than PATH_MAX, as a walk delivers it: searched all the same.
+TEST(FileContainsText, PathLongerThanTheLimit) {
+  TestDir dir;
+  const std::string part(200, 'd');
+  int fd = open(dir.Root().c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(fd, 0);
+  std::string path = dir.Root();
+  for (int i = 0; i < 25; ++i) {
+    ASSERT_EQ(mkdirat(fd, part.c_str(), 0755), 0);
+    int next = openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY);
+    close(fd);
+    fd = next;
+    ASSERT_GE(fd, 0);
+    path += "/" + part;
+  }
+  int file = openat(fd, "lang.txt", O_WRONLY | O_CREAT, 0644);
+  ASSERT_GE(file, 0);
+  ASSERT_EQ(write(file, "Rechnung", 8), 8);
+  close(file);
+  close(fd);
+  path += "/lang.txt";
+  ASSERT_GT(path.size(), static_cast<size_t>(PATH_MAX));
+  EXPECT_TRUE(FileContainsText(path, "rechnung", 1));
+  EXPECT_FALSE(FileContainsText(path, "Lieferschein", 1));
+  ContentScanner kept(ContentScanner::kDefaultPieceSize, true);
+  kept.SetSearch("RECHNUNG", 1);
+  EXPECT_TRUE(kept.FileContains(path));
+  kept.ReleaseFolders();
+  int root = open(dir.Root().c_str(), O_RDONLY | O_DIRECTORY);
+  RemoveDeep(root, part.c_str());
+  close(root);
 }
 
 TEST(FileContainsText, SearchesBeyond4GiB) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "search/engine/SearchCriteria.h"
@@ -39,21 +40,33 @@ TEST(SearchCriteria, ModeNames) {
   EXPECT_EQ(TextModeFromName(""), std::nullopt);
 }
 
-// Without a content test every entry is listed, folders and missing files too; with one only the
-// files that hold the bytes.
-TEST(SearchCriteria, IsListed) {
+// Without a content test every entry is listed; with one only the files that hold the bytes. One
+// test serves a whole walk: files of several folders, in and out of order, a folder that goes.
+TEST(ContentTest, IsListed) {
   TestDir dir;
   std::string hit = dir.File("a.txt", "Die Rechnung");
   std::string miss = dir.File("b.txt", "Lieferschein");
+  std::string deepHit = dir.File("sub/deeper/c.txt", "rechnung");
+  std::string goneHit = dir.File("gone/d.txt", "RECHNUNG");
   std::string folder = dir.Folder("sub") + "/";
-  SearchCriteria none = SearchCriteria::FromInput("", TextMode::Normal, false);
-  SearchCriteria text = SearchCriteria::FromInput("RECHNUNG", TextMode::Normal, false);
-  SearchCriteria exact = SearchCriteria::FromInput("RECHNUNG", TextMode::Normal, true);
-  for (const auto& p : {hit, miss, folder, dir.Path("gone")}) EXPECT_TRUE(none.IsListed(p)) << p;
-  EXPECT_TRUE(text.IsListed(hit));
-  EXPECT_FALSE(text.IsListed(miss));
-  EXPECT_FALSE(text.IsListed(folder));
-  EXPECT_FALSE(exact.IsListed(hit));
+  ContentTest none(SearchCriteria::FromInput("", TextMode::Normal, false));
+  ContentTest text(SearchCriteria::FromInput("RECHNUNG", TextMode::Normal, false));
+  ContentTest exact(SearchCriteria::FromInput("RECHNUNG", TextMode::Normal, true));
+  for (const auto& p : {hit, miss, folder, dir.Path("nowhere")}) EXPECT_TRUE(none.IsListed(p)) << p;
+  const struct {
+    std::string path;
+    bool text, exact;
+  } walk[] = {
+      {hit, true, false},     {folder, false, false}, {deepHit, true, false}, {miss, false, false},
+      {goneHit, true, true},  {hit, true, false},     {deepHit, true, false}, {dir.Path("nowhere"), false, false},
+  };
+  for (const auto& w : walk) {
+    EXPECT_EQ(text.IsListed(w.path), w.text) << w.path;
+    EXPECT_EQ(exact.IsListed(w.path), w.exact) << w.path;
+  }
+  // A folder that was read and is then removed: its files are gone for the test as well.
+  std::filesystem::remove_all(dir.Path("gone"));
+  EXPECT_FALSE(text.IsListed(goneHit));
 }
 
 }  // namespace
