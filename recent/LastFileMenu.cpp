@@ -112,7 +112,9 @@ void LastFileMenu::Redraw() {
     const std::string& item = m_items[static_cast<size_t>(s)];
     int32_t m = m_firstIndex + s - 1;
     if (m_menu) {
-      m_menu->SetCaption(m, "&" + std::to_string(s) + ": " + EscapeAmpersands(item));
+      std::string caption(1, '&');
+      caption.append(std::to_string(s)).append(": ").append(EscapeAmpersands(item));
+      m_menu->SetCaption(m, caption);
       m_menu->SetTag(m, item);
       m_menu->SetVisible(m, !item.empty());
     }
