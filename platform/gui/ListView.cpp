@@ -322,6 +322,12 @@ int ListItem::SmallIcon() const {
   return r ? r->image : 0;
 }
 
+int ListItem::Overlay() const {
+  if (!m_list) return 0;
+  const auto* r = m_list->m_model->RowAt(Index() - 1);
+  return r ? static_cast<int>((r->state & LVIS_OVERLAYMASK) >> 8) : 0;
+}
+
 // --- ColumnHeader ---
 
 bool ColumnHeader::IsNothing() const { return !m_list || !m_list->m_model->ColumnAt(m_index - 1); }

@@ -90,6 +90,7 @@ class ListItem {
   bool Selected() const;
   void SetSelected(bool on);
   int SmallIcon() const;
+  int Overlay() const;  // the overlay number of the row's state (0: none)
   bool operator==(const ListItem& o) const { return m_list == o.m_list && m_param == o.m_param; }
   bool operator!=(const ListItem& o) const { return !(*this == o); }
 

@@ -7,8 +7,6 @@
 #include <set>
 
 #include <QFile>
-#include <QMimeDatabase>
-#include <QMimeType>
 
 #include "platform/gui/ItemIdList.h"
 
@@ -88,12 +86,19 @@ QString TypeNameOf(const std::string& path, bool byName, bool folderByName, cons
     if (S_ISCHR(st->st_mode)) return CommentOf(db, "inode/chardevice");
     if (S_ISBLK(st->st_mode)) return CommentOf(db, "inode/blockdevice");
   }
-  QMimeType type = db.mimeTypeForFile(NameOf(path), QMimeDatabase::MatchExtension);
+  QMimeType type = MimeTypeByName(db, NameOf(path));
   if (!type.isValid() || type.isDefault()) return {};
   return type.comment();
 }
 
 }  // namespace
+
+QMimeType MimeTypeByName(const QMimeDatabase& db, const QString& name) {
+  QMimeType type = db.mimeTypeForFile(name, QMimeDatabase::MatchExtension);
+  if ((!type.isValid() || type.isDefault()) && name.startsWith(QLatin1Char('.')))
+    type = db.mimeTypeForFile(QLatin1Char('x') + name, QMimeDatabase::MatchExtension);
+  return type;
+}
 
 void SetShellIconSource(ShellIconSource* source) { g_iconSource = source; }
 ShellIconSource* CurrentShellIconSource() { return g_iconSource; }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include <QMimeDatabase>
+#include <QMimeType>
 #include <QString>
 
 namespace platform {
@@ -65,6 +67,10 @@ uintptr_t GetShellFileInfo(const std::string& path, uint32_t fileAttributes, ShF
 // The same for an absolute item identifier list (SHGFI_PIDL is implied).
 uintptr_t GetShellFileInfo(const uint8_t* idList, uint32_t fileAttributes, ShFileInfo* info,
                            uint32_t flags);
+
+// The MIME type of a name, by the name alone; a name that is nothing but an extension (".txt")
+// counts as a name with that extension.
+QMimeType MimeTypeByName(const QMimeDatabase& db, const QString& name);
 
 // Folders shared with the network, from the Samba user-share definitions ("path=" lines). The
 // folder holding the definitions can be changed (tests); an empty text switches sharing off.

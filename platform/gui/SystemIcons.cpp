@@ -92,7 +92,7 @@ class SharedIcons : public ShellIconSource {
     }
     size_t slash = path.find_last_of('/');
     QString name = QFile::decodeName(QByteArray::fromStdString(slash == std::string::npos ? path : path.substr(slash + 1)));
-    QMimeType type = m_mime.mimeTypeForFile(name, QMimeDatabase::MatchExtension);
+    QMimeType type = MimeTypeByName(m_mime, name);
     if (!type.isValid() || type.isDefault()) return 0;
     QString key = type.name();
     auto hit = m_byKey.find(key);
@@ -114,6 +114,7 @@ class SharedIcons : public ShellIconSource {
 
   ImageList* List(bool small) { return small ? m_small.get() : m_large.get(); }
   std::map<intptr_t, QIcon>& Handles() { return m_handles; }
+  intptr_t Issued() const { return m_lastHandle; }
 
  private:
   int IndexOf(const char* key, std::initializer_list<const char*> names, const QIcon& fallback) {
@@ -184,5 +185,7 @@ QIcon IconOfHandle(intptr_t handle) {
 bool DestroyIcon(intptr_t handle) { return g_icons && g_icons->Handles().erase(handle) != 0; }
 
 int LiveIconHandles() { return g_icons ? static_cast<int>(g_icons->Handles().size()) : 0; }
+
+int IconHandlesIssued() { return g_icons ? static_cast<int>(g_icons->Issued()) : 0; }
 
 }  // namespace platform

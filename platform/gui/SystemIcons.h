@@ -24,5 +24,6 @@ ImageList* SystemImageList(bool small);
 QIcon IconOfHandle(intptr_t handle);
 bool DestroyIcon(intptr_t handle);
 int LiveIconHandles();
+int IconHandlesIssued();
 
 }  // namespace platform
