@@ -142,6 +142,7 @@ bool ContentScanner::Scan(int fd, uint64_t size) {
   uint64_t pos = 0;
   uint64_t chunkEnd = std::min<uint64_t>(kChunkSize, limit);
   size_t carry = 0;
+  bool blocking = false;
   while (pos < limit) {
     if (pos == chunkEnd) {
       // A new chunk: let the window breathe, and ask the length again.
@@ -155,6 +156,12 @@ bool ContentScanner::Scan(int fd, uint64_t size) {
     size_t ask = static_cast<size_t>(std::min<uint64_t>(m_pieceSize, chunkEnd - pos));
     ssize_t got = read(fd, data, ask);
     if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && errno == EAGAIN && !blocking) {
+      // Opened without blocking against FIFOs; a network file system may take that literally.
+      int flags = fcntl(fd, F_GETFL);
+      blocking = flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+      if (blocking) continue;
+    }
     if (got <= 0) break;  // the file ended early, or a read failed: what was read is the answer
     pos += static_cast<uint64_t>(got);
     const unsigned char* from = data - carry;

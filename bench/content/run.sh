@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# Times the content search of dateisuche-cli against ripgrep and grep on the same warm corpora and
+# prints the ratios ours/theirs (below 1.0: ours is faster), exact and case-insensitive:
+#   tree: about 600 MB in 60,000 files and 4,000 folders, the needle in 1 % of the files
+#   big:  4 files of 500 MB, the needle 4 KiB before the end of each
+# Also prints the peak memory of dateisuche-cli on the big files.
+#
+#   bench/content/run.sh [CORPUS_PARENT]      (default bench/out; the corpora are made there once)
+#   BUILD_DIR=build-x bench/content/run.sh    (default build/; needs dateisuche-cli and make-corpus)
+#   ROUNDS=5 RUNS=10 bench/content/run.sh     (each round runs all six programs in turn)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+build="${BUILD_DIR:-$root/build}"
+case "$build" in /*) ;; *) build="$root/$build" ;; esac
+parent="${1:-$root/bench/out}"
+rounds="${ROUNDS:-3}"
+runs="${RUNS:-5}"
+cli="$build/cli/dateisuche-cli"
+gen="$build/bench/corpus/make-corpus"
+for exe in "$cli" "$gen"; do
+  if [ ! -x "$exe" ]; then
+    echo "missing $exe: cmake --build $build --target dateisuche-cli make-corpus" >&2
+    exit 2
+  fi
+done
+for tool in rg grep hyperfine jq; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "missing $tool: apt-get install ripgrep grep hyperfine jq" >&2
+    exit 2
+  fi
+done
+
+# The files hold the needle as written here; the case-insensitive runs look for it in lower case.
+needle="Zauberwort-4711"
+lower="zauberwort-4711"
+
+# A corpus is made once, again only when its options change.
+make_corpus() {
+  local dir="$1"
+  shift
+  local stamp="$dir.options"
+  if [ ! -d "$dir" ] || [ "$(cat "$stamp" 2>/dev/null)" != "$*" ]; then
+    rm -rf "$dir" "$stamp"
+    echo "making $dir ..."
+    "$gen" --out "$dir" "$@" --quiet
+    echo "$*" >"$stamp"
+  fi
+}
+mkdir -p "$parent"
+tree="$parent/content-tree"
+big="$parent/content-big"
+make_corpus "$tree" --files 60000 --folders 4000 --avg-size 10K --seed 1 --needle "$needle" --needle-percent 1
+make_corpus "$big" --files 0 --folders 1 --big-files 4 --big-size 500M --seed 1 --needle "$needle"
+
+# Page cache: read everything once.
+find "$tree" "$big" -type f -print0 | xargs -0 cat >/dev/null
+
+median() { sort -g | awk '{a[NR]=$1} END {if (NR % 2) print a[(NR+1)/2]; else print (a[NR/2] + a[NR/2+1]) / 2}'; }
+q() { printf '%q ' "$@"; }
+json="$(mktemp)"
+trap 'rm -f "$json"' EXIT
+
+# One corpus: the six commands, checked to find the same files, then timed in rounds.
+run_corpus() {
+  local label="$1" dir="$2"
+  local -a names=("ours -c" "ours" "rg" "rg -i" "grep" "grep -i")
+  local -a cmds=(
+    "$(q "$cli" -c -t "$needle" "$dir")"
+    "$(q "$cli" -t "$lower" "$dir")"
+    "$(q rg -l -F -uuu -j1 "$needle" "$dir")"
+    "$(q rg -l -F -i -uuu -j1 "$lower" "$dir")"
+    "$(q grep -rlF "$needle" "$dir")"
+    "$(q grep -rlFi "$lower" "$dir")"
+  )
+  local -a counts=()
+  local i
+  local out
+  for i in "${!cmds[@]}"; do
+    out="$(bash -c "${cmds[$i]}" | sort)"
+    counts+=("$(printf '%s\n' "$out" | md5sum | cut -c1-8) $(printf '%s\n' "$out" | grep -c .)")
+  done
+  echo "$label: files found (checksum count):"
+  for i in "${!cmds[@]}"; do printf '  %-8s %s\n' "${names[$i]}" "${counts[$i]}"; done
+  for i in "${!counts[@]}"; do
+    if [ "${counts[$i]}" != "${counts[0]}" ]; then
+      echo "  the programs disagree on the files found" >&2
+      exit 1
+    fi
+  done
+
+  local -a wall cpu
+  local r
+  for i in "${!cmds[@]}"; do wall[$i]=""; cpu[$i]=""; done
+  for ((r = 1; r <= rounds; r++)); do
+    hyperfine -N --style none --warmup 1 --runs "$runs" --export-json "$json" "${cmds[@]}" >/dev/null 2>&1
+    for i in "${!cmds[@]}"; do
+      wall[$i]+="$(jq ".results[$i].median" "$json") "
+      cpu[$i]+="$(jq ".results[$i].user + .results[$i].system" "$json") "
+    done
+  done
+  local -a w c
+  for i in "${!cmds[@]}"; do
+    w[$i]=$(printf '%s\n' ${wall[$i]} | median)
+    c[$i]=$(printf '%s\n' ${cpu[$i]} | median)
+  done
+  echo "$label: $rounds rounds of $runs runs (medians; cpu = user + system)"
+  for i in "${!cmds[@]}"; do
+    awk -v n="${names[$i]}" -v w="${w[$i]}" -v c="${c[$i]}" \
+      'BEGIN { printf "  %-8s %8.1f ms   cpu %8.1f ms\n", n, w * 1000, c * 1000 }'
+  done
+  awk -v o="${w[0]}" -v oi="${w[1]}" -v r="${w[2]}" -v ri="${w[3]}" -v g="${w[4]}" -v gi="${w[5]}" \
+      -v co="${c[0]}" -v coi="${c[1]}" -v cr="${c[2]}" -v cri="${c[3]}" -v cg="${c[4]}" -v cgi="${c[5]}" \
+      -v l="$label" 'BEGIN {
+    printf "%s ratio ours/rg:   exact %.2f   case-insensitive %.2f   (cpu %.2f / %.2f)\n", l, o / r, oi / ri, co / cr, coi / cri
+    printf "%s ratio ours/grep: exact %.2f   case-insensitive %.2f   (cpu %.2f / %.2f)\n", l, o / g, oi / gi, co / cg, coi / cgi
+  }'
+}
+
+run_corpus tree "$tree"
+run_corpus big "$big"
+
+peak=$(/usr/bin/time -v "$cli" -t "$lower" "$big" 2>&1 >/dev/null | awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}')
+echo "peak memory of dateisuche-cli on the big files: ${peak} KB"
