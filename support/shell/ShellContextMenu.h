@@ -10,6 +10,7 @@
 
 #include <QPoint>
 
+#include "platform/gui/ItemIdList.h"
 #include "platform/gui/Shell.h"
 
 class QEvent;
