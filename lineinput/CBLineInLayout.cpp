@@ -1,0 +1,295 @@
+// CBLineIn: the layout pass and what it applies (combo in use, enabled state, button picture).
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <cmath>
+
+#include "lineinput/CBLineIn.h"
+#include "lineinput/CBLineInPrivate.h"
+#include "lineinput/LineInputParts.h"
+#include "lineinput/OleColor.h"
+#include "platform/core/Hooks.h"
+#include "resources/ButtonPictures.h"
+#include "support/LeadingNumber.h"
+
+namespace {
+// Nested passes come from the control setting its own height; deeper ones would mean a loop.
+constexpr int kMaxRedrawDepth = 4;
+
+// Truncated toward minus infinity: a fractional position on the pixel grid.
+int FloorHalf(int v) { return static_cast<int>(std::floor(v / 2.0)); }
+}  // namespace
+
+int CBLineInPrivate::LineHeight() const {
+  // The smallest height the single-line box allows for its font and frame.
+  return txt->minimumSizeHint().height();
+}
+
+QWidget* CBLineInPrivate::StyleEditor() const {
+  switch (controlStyle) {
+    case 0: return txt;
+    case 1: return combo;
+    case 2: return mem;
+    case 3: return anz;
+    case 4: return txi;
+    case 5: return shp;
+    default: return nullptr;
+  }
+}
+
+QWidget* CBLineInPrivate::FocusEditor() const {
+  switch (controlStyle) {
+    case 0: return txt;
+    case 1: return combo;
+    case 2: return mem;
+    case 4: return txi;
+    default: return nullptr;
+  }
+}
+
+void CBLineIn::RedrawControl() {
+  if (d->redrawDepth >= kMaxRedrawDepth) return;
+  ++d->redrawDepth;
+  emit BeforeRedraw();
+
+  const int W = width(), Hc = height();
+  const int style = d->controlStyle;
+  const int H = d->LineHeight();
+  d->txt->resize(d->txt->width(), H);
+
+  int rowHeight = 0, top = 0;
+  if (style == 2 || style == 5) {
+    rowHeight = Hc - d->topDistance;
+    top = static_cast<int>(RoundHalfEven(d->topDistance / 2.0));
+    setMinimumHeight(0);
+    setMaximumHeight(QWIDGETSIZE_MAX);
+  } else if (style >= 0 && style <= 4) {
+    rowHeight = H + d->topDistance;
+    top = (rowHeight - H) / 2;
+    // The control makes itself as high as its row (a combo needs one pixel more).
+    setFixedHeight(std::max(0, style == 1 ? rowHeight + 1 : rowHeight));
+  } else {
+    setMinimumHeight(0);
+    setMaximumHeight(QWIDGETSIZE_MAX);
+  }
+
+  int captionBlock = d->labelWidth;
+  if (d->fixedBlockWidth > 0) {
+    captionBlock = static_cast<int>(
+        RoundHalfEven((W - 1) - d->fixedBlockWidth / platform::TwipsPerPixelX()));
+  }
+  const int buttonBlock = d->buttonShow ? d->buttonWidth + d->controlDistance : 0;
+  const int left = d->leftOffset + captionBlock;
+  const int width = W - d->leftOffset - captionBlock;
+
+  // Caption, or the check box in its place.
+  d->lbl->setVisible(!d->checkboxShow);
+  const int captionHeight = d->lbl->sizeHint().height();
+  const int captionTop = (style == 2 || style == 5)
+                             ? FloorHalf(H + d->topDistance - captionHeight)
+                             : FloorHalf(rowHeight - captionHeight);
+  d->lbl->setGeometry(d->leftOffset, captionTop, captionBlock - 1, captionHeight);
+  d->chk->setVisible(d->checkboxShow);
+  d->chk->setGeometry(d->lbl->geometry());
+
+  // Editors; txt is placed in every style, it is the column the host measures.
+  d->txt->setGeometry(left, top, width - buttonBlock, H);
+  if (style == 1 && d->combo) {
+    d->combo->setGeometry(left, top - 1, width - buttonBlock, H);
+  } else if (style == 2) {
+    d->mem->setGeometry(left, top, width - buttonBlock, rowHeight);
+  } else if (style == 3) {
+    d->anz->setGeometry(left, top, width - buttonBlock, H);
+  } else if (style == 4) {
+    d->con->setGeometry(left, top, width, H);
+    d->RedrawInnerField();
+  }
+  if (style != 4) d->gry->setGeometry(left, top, width - buttonBlock, rowHeight - 1);
+
+  // Button.
+  d->cmd->setVisible(d->buttonShow && style != 5);
+  if (style != 4) {
+    d->cmd->setGeometry(left + width + d->controlDistance - buttonBlock, top, d->buttonWidth, H);
+  }
+
+  if (style == 5) d->shp->setGeometry(left, top, width, rowHeight - 1);
+
+  // Grey state: a grey box in the editor's place.
+  d->gry->setVisible(d->greyControl);
+  for (QWidget* w : {static_cast<QWidget*>(d->txt), static_cast<QWidget*>(d->cmb0),
+                     static_cast<QWidget*>(d->cmb2), static_cast<QWidget*>(d->mem),
+                     static_cast<QWidget*>(d->anz), static_cast<QWidget*>(d->shp)})
+    w->hide();
+  if (d->greyControl) {
+    for (QWidget* w : {static_cast<QWidget*>(d->cmd), static_cast<QWidget*>(d->lbl),
+                       static_cast<QWidget*>(d->txt), static_cast<QWidget*>(d->chk),
+                       static_cast<QWidget*>(d->con)})
+      w->setEnabled(false);
+    // The frame of style 4 shows the grey box over txi; in other styles it stays hidden.
+    d->con->setVisible(style == 4);
+  } else {
+    d->con->hide();
+    if (style == 4) {
+      d->con->show();
+    } else if (QWidget* editor = d->StyleEditor()) {
+      editor->show();
+    }
+    d->ApplyEnabled();
+  }
+
+  d->ApplyButtonPicture();
+
+  // Small picture at the left edge, centred on the caption.
+  d->img->move(0, FloorHalf(captionHeight - d->img->height()) + captionTop);
+
+  if (QWidget* editor = d->StyleEditor()) SwitchMSGColors(editor, 0);
+
+  emit AfterRedraw();
+  --d->redrawDepth;
+}
+
+void CBLineIn::Refresh() { RedrawControl(); }
+
+void CBLineIn::AutoSizeLabel() {
+  SetLabelWidth(static_cast<int>(RoundHalfEven(d->lbl->sizeHint().width() + 8.0)));
+}
+
+void CBLineInPrivate::RedrawInnerField() {
+  // Children of con are placed inside its frame.
+  const int b = con->Border();
+  const int cw = con->width(), ch = con->height();
+  txi->setGeometry(b + 1, b + 1, cw - buttonWidth - 6, ch);
+  gry->setGeometry(b - 1, b - 1, txi->width() + 2, txi->height() + 2);
+  const int cmdTop = 0, cmdHeight = ch - 4, cmdLeft = cw - buttonWidth - 4;
+  cmd->setGeometry(b + cmdLeft, b + cmdTop, buttonWidth, cmdHeight);
+  // The light separator between text and button.
+  con->DrawLine(QLine(cmdLeft - 1, cmdTop, cmdLeft - 1, cmdTop + cmdHeight),
+                ResolveOleColor(CBLineIn::SystemColor(22)));
+  cmd->setVisible(buttonShow);
+}
+
+void CBLineInPrivate::ParentInnerControls() {
+  QWidget* parent = controlStyle == 4 ? static_cast<QWidget*>(con) : static_cast<QWidget*>(q);
+  for (QWidget* w : {static_cast<QWidget*>(cmd), static_cast<QWidget*>(gry)}) {
+    if (w->parentWidget() != parent) {
+      bool visible = !w->isHidden();
+      w->setParent(parent);
+      w->setVisible(visible);
+    }
+    w->raise();
+  }
+  gry->setFrameStyle(controlStyle == 4 ? QFrame::NoFrame : (QFrame::Box | QFrame::Plain));
+}
+
+void CBLineInPrivate::SelectComboControl() {
+  cmb0->hide();
+  cmb2->hide();
+  cmb0->clear();
+  cmb2->clear();
+  newIndex = -1;
+  if (controlStyle != 1) return;
+  if (comboStyle == 0) combo = cmb0;
+  else if (comboStyle == 2) combo = cmb2;
+  q->RedrawControl();
+}
+
+void CBLineInPrivate::SizeComboList() {
+  // The open list shows about ComboLines items.
+  if (combo) combo->setMaxVisibleItems(std::max(1, comboLines));
+}
+
+void CBLineInPrivate::ApplyEnabled() {
+  q->QWidget::setEnabled(enabled);
+  for (QWidget* w : {static_cast<QWidget*>(txt), static_cast<QWidget*>(txi),
+                     static_cast<QWidget*>(con), static_cast<QWidget*>(cmd),
+                     static_cast<QWidget*>(lbl), static_cast<QWidget*>(cmb0),
+                     static_cast<QWidget*>(cmb2), static_cast<QWidget*>(anz),
+                     static_cast<QWidget*>(chk), static_cast<QWidget*>(mem)})
+    w->setEnabled(enabled);
+}
+
+void CBLineInPrivate::ApplyButtonPicture() {
+  QPixmap picture;
+  if (pictureType != 0) {
+    picture = LoadButtonPicture(100 + pictureType);
+    if (picture.isNull()) return;  // no such picture: the button keeps its own
+  } else {
+    picture = buttonPicture;
+  }
+  if (!picture.isNull() && buttonUseMaskColor) {
+    picture.setMask(picture.createMaskFromColor(ResolveOleColor(buttonMaskColor), Qt::MaskInColor));
+  }
+  cmd->setIcon(picture.isNull() ? QIcon() : QIcon(picture));
+  if (!picture.isNull()) cmd->setIconSize(picture.size());
+}
+
+int CBLineInPrivate::ContainerScaleMode() const {
+  // A host may declare the units it measures in; Qt containers measure in pixels (3).
+  QWidget* host = q->parentWidget();
+  if (!host) return 3;
+  QVariant mode = host->property("ScaleMode");
+  if (!mode.isValid()) return 3;
+  bool ok = false;
+  int m = mode.toInt(&ok);
+  return ok && m >= 1 && m <= 7 ? m : 1;
+}
+
+double CBLineInPrivate::ToContainer(double pixels) const {
+  const double twips = pixels * platform::TwipsPerPixelX();
+  switch (ContainerScaleMode()) {
+    case 1: return twips;
+    case 2: return twips / 20.0;      // points
+    case 3: return pixels;
+    case 4: return twips / 120.0;     // characters
+    case 5: return twips / 1440.0;    // inches
+    case 6: return twips / (1440.0 / 25.4);  // millimetres
+    case 7: return twips / (1440.0 / 2.54);  // centimetres
+    default: return twips;
+  }
+}
+
+double CBLineIn::CtlLeft(int& wdtyp) const {
+  const double extLeft = d->ToContainer(x());
+  const double extWidth = d->ToContainer(QWidget::width());
+  switch (wdtyp) {
+    case 0:
+    case 10: return d->ToContainer(d->txt->x()) + extLeft;
+    case 1:
+      return d->buttonShow ? d->ToContainer(d->cmd->mapTo(this, QPoint(0, 0)).x()) + extLeft
+                           : extLeft + extWidth;
+    case 99: return d->txt->x();
+    default: return 0;
+  }
+}
+
+double CBLineIn::CTLWidth(int& wdtyp) const {
+  const double extLeft = d->ToContainer(x());
+  const double extWidth = d->ToContainer(QWidget::width());
+  switch (wdtyp) {
+    case 0: {
+      int zero = 0;
+      return extLeft + extWidth - CtlLeft(zero);
+    }
+    case 1: return d->ToContainer(d->txt->width());
+    case 2: return d->ToContainer(d->txt->x());
+    case 3: return d->ToContainer(d->txt->x() + d->txt->width());
+    case 4: return extWidth;
+    case 99: return d->txt->width();
+    default: return 0;
+  }
+}
+
+void CBLineIn::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  RedrawControl();
+  emit Resize();
+}
+
+void CBLineIn::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  emit Paint();
+}

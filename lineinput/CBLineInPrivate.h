@@ -1,0 +1,143 @@
+#pragma once
+// Inside of CBLineIn: the children and the state the control keeps of its own.
+#include <QPointer>
+#include <QVariant>
+
+#include <vector>
+
+#include "lineinput/CBLineIn.h"
+
+class InnerFieldFrame;
+class OutlineShape;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QMouseEvent;
+class QPlainTextEdit;
+class QPushButton;
+class QDropEvent;
+
+class CBLineInPrivate {
+ public:
+  using OleColor = CBLineIn::OleColor;
+
+  explicit CBLineInPrivate(CBLineIn* owner);
+  void CreateChildren();
+
+  // Layout steps.
+  void ParentInnerControls();
+  void SelectComboControl();
+  void SizeComboList();
+  void ApplyEnabled();
+  void ApplyButtonPicture();
+  void RedrawInnerField();
+  int LineHeight() const;
+  int ContainerScaleMode() const;
+  double ToContainer(double pixels) const;
+  QWidget* StyleEditor() const;   // the style's editor for colours (txi in style 4, shp in 5)
+  QWidget* FocusEditor() const;   // the style's editor that takes the focus
+
+  // Children's values.
+  void SetColors(QWidget* w, OleColor back, OleColor fore);
+  void SetBackColorOf(QWidget* w, OleColor back);
+  void SetForeColorOf(QWidget* w, OleColor fore);
+  static OleColor BackColorOf(const QWidget* w);
+  static OleColor ForeColorOf(const QWidget* w);
+  void SetAnzCaption(const QString& text);
+  void SetLabelCaption(const QString& text);
+  void SetPasswordCharOf(QLineEdit* e, const QString& ch);
+  void SetComboText(QComboBox* combo, const QString& text);
+  void SetEditorText(QLineEdit* e, const QString& text);
+  void SetMemoText(const QString& text);
+  void TrimMemo();
+  void ClearMultiStringGrey();
+
+  // Ambient values of the host widget.
+  QFont AmbientFont() const;
+  OleColor AmbientBackColor() const;
+  OleColor AmbientForeColor() const;
+  void WatchParent();
+
+  // Events.
+  void OnButtonClicked();
+  QString StartText() const;
+  QWidget* DialogOwner();
+  QString OpenFileCommand(const QString& text);
+  QString SaveFileCommand(const QString& text);
+  QString OpenFilesCommand(const QString& text);
+  QString BrowseFolderCommand(const QString& text);
+  bool HandleEditorKey(QWidget* editor, QKeyEvent* event);
+  bool HandleComboKey(QComboBox* combo, QKeyEvent* event);
+  void HandleEditorMouse(QWidget* child, QEvent* event);
+  void HandleLabelMouse(QEvent* event);
+  bool HandleDrop(QWidget* target, QEvent* event);
+  void EditorTextChanged(QWidget* editor);
+  void ComboItemActivated();
+
+  void Notify(const char* name) { emit q->PropertyChanged(QString::fromLatin1(name)); }
+
+  CBLineIn* q;
+
+  // Children, named as the control knows them.
+  QLabel* lbl = nullptr;
+  QCheckBox* chk = nullptr;
+  QLineEdit* txt = nullptr;
+  QComboBox* cmb0 = nullptr;
+  QComboBox* cmb2 = nullptr;
+  QPlainTextEdit* mem = nullptr;
+  QLabel* anz = nullptr;
+  InnerFieldFrame* con = nullptr;
+  QLineEdit* txi = nullptr;
+  QPushButton* cmd = nullptr;
+  QFrame* gry = nullptr;
+  OutlineShape* shp = nullptr;
+  QLabel* img = nullptr;
+
+  QComboBox* combo = nullptr;  // the combo in use
+
+  // Stored state.
+  QPixmap buttonPicture;
+  bool edited = false;
+  int buttonWidth = 32, labelWidth = 125, controlDistance = 4, topDistance = 2, leftOffset = 0;
+  int fixedBlockWidth = 0, comboLines = 8;
+  int controlStyle = 0, comboStyle = 2, commandStyle = 0, pictureType = 0, textBoxStyle = 0;
+  int dlgFolderStyle = 1;
+  QString textMask = QStringLiteral("*");
+  QString dlgFileType, dlgFileExtension, dlgOpenCaption, dlgSaveCaption, dlgPathCaption;
+  QString defaultFilename;
+  bool buttonShow = true, checkboxShow = false, greyControl = false, autoAmbientChanges = true;
+  bool multiStringGrey = false, appendOleDDFiles = false, allowDDMultiFiles = false;
+  bool buttonClickOnEnter = false, dlgFolderNamesAsis = false, enabled = true;
+  QVariant tagUser, tagUser2, tagExtra;
+  int tagPos = 0, tagKenn = 0, ctlUseLng = 0;
+  OleColor textForeColor = 0, textBackColor = CBLineIn::SystemColor(5);
+  std::vector<QVariant> itemTags;  // empty: the store was never created
+  bool silent = false;
+
+  // Values the children keep that Qt cannot give back as they were set.
+  OleColor backColor = 0, foreColor = 0;
+  OleColor buttonMaskColor = 0xC0C0C0;
+  bool buttonUseMaskColor = true;
+  QString caption, anzCaption, passwordChar;
+  bool useMnemonic = false, locked = false;
+  int alignment = 0, labelAlignment = 0, maxLength = 0;
+  int newIndex = -1, topIndex = 0;
+
+  // Run-time helpers.
+  int redrawDepth = 0;
+  bool keyReentry = false;
+  bool memTrimming = false;
+  QPointer<QWidget> watchedParent;
+  OleColor seenAmbientBack = 0, seenAmbientFore = 0;
+  QWidget* pressedChild = nullptr;
+  bool pressedLabel = false;
+  bool suppressClick = false;
+};
+
+// Mouse buttons and modifier keys as the events report them.
+short MouseButtonCode(Qt::MouseButton button);
+short MouseButtonsCode(Qt::MouseButtons buttons);
+short ShiftCode(Qt::KeyboardModifiers modifiers);
