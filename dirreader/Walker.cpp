@@ -5,7 +5,6 @@
 #include "dirreader/ListProcs.h"
 #include "platform/core/FileAttributes.h"
 #include "platform/core/Hooks.h"
-#include "platform/core/Wildcard.h"
 #include "support/LeadingNumber.h"
 #include "support/Paths.h"
 
@@ -29,6 +28,7 @@ void ReadPattern(const std::string& folder, const std::string& pattern, bool inc
   PassContext ctx;
   ctx.kind = (kind >= 'a' && kind <= 'z') ? static_cast<char>(kind - 32) : kind;
   ctx.pattern = pattern;
+  ctx.matcher = wildcard::Matcher(pattern);
   ctx.targets = targets;
   if (ctx.kind == 'B' || ctx.kind == 'A') {
     ctx.reportFiles = ctx.reportFolders = true;
@@ -84,7 +84,7 @@ void ReadFolder(const PassContext& ctx, const std::string& folderIn, bool includ
     if (search.FirstInFolder(OpenForVisit(*folder, open), "*.*", entry, ctx.needReadOnly)) {
       do {
         int kind = ClassifyEntry(entry, *folder, ctx.mask, path);
-        if (kind != kEntryNone && wildcard::Matches(ctx.pattern, entry.name))
+        if (kind != kEntryNone && ctx.matcher(entry.name))
           DeliverEntry(ctx, kind, path, 0);
         if (kind == kEntryFolder) subfolders.push_back(entry.name);
       } while (search.Next(entry));

@@ -10,6 +10,7 @@
 #include "platform/core/DirSearch.h"
 #include "platform/core/SortedStringList.h"
 #include "platform/core/TextRelay.h"
+#include "platform/core/Wildcard.h"
 
 namespace dirreader {
 
@@ -55,6 +56,7 @@ void ReadPattern(const std::string& folder, const std::string& pattern, bool inc
 // The values that stay the same over one pattern pass.
 struct PassContext {
   std::string pattern;
+  wildcard::Matcher matcher;  // the pattern, prepared
   WalkTargets targets;
   bool reportFiles = false;
   bool reportFolders = false;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <vector>
 
 #include "platform/core/FileAttributes.h"
 #include "platform/core/Wildcard.h"
@@ -99,20 +100,66 @@ bool StatPath(const std::string& path, struct stat& st, bool followLinks) {
   return ok;
 }
 
+namespace {
+// Folder listings are read with getdents64 into buffers that are kept for the next folder, so a
+// walk neither allocates nor checks the descriptor again for every folder it opens.
+constexpr size_t kListingBuffer = 32 * 1024;
+
+struct BufferPool {
+  std::vector<std::unique_ptr<char[]>> free;
+};
+thread_local BufferPool t_pool;
+
+std::unique_ptr<char[]> TakeBuffer() {
+  if (t_pool.free.empty()) return std::make_unique<char[]>(kListingBuffer);
+  std::unique_ptr<char[]> b = std::move(t_pool.free.back());
+  t_pool.free.pop_back();
+  return b;
+}
+
+void GiveBuffer(std::unique_ptr<char[]> b) {
+  if (b && t_pool.free.size() < 64) t_pool.free.push_back(std::move(b));
+}
+}  // namespace
+
 struct DirSearch::Impl {
-  DIR* dir = nullptr;
-  std::string pattern;
-  bool matchAll = false;
+  int fd = -1;
+  std::unique_ptr<char[]> buffer;
+  size_t filled = 0, pos = 0;
+  bool ended = false;
+  wildcard::Matcher matcher;
   bool needReadOnly = true;
   bool single = false;  // pattern without wildcards: one entry, already returned
 
   ~Impl() { Close(); }
   void Close() {
-    if (dir) closedir(dir);
-    dir = nullptr;
+    if (fd >= 0) close(fd);
+    fd = -1;
+    GiveBuffer(std::move(buffer));
+    filled = pos = 0;
+    ended = false;
   }
 
-  bool Fill(const struct dirent* de, FindEntry& e) {
+  const struct dirent64* NextRaw() {
+    for (;;) {
+      if (pos < filled) {
+        auto* de = reinterpret_cast<const struct dirent64*>(buffer.get() + pos);
+        pos += de->d_reclen;
+        return de;
+      }
+      if (ended) return nullptr;
+      ssize_t n = getdents64(fd, buffer.get(), kListingBuffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        ended = true;
+        return nullptr;
+      }
+      filled = static_cast<size_t>(n);
+      pos = 0;
+    }
+  }
+
+  bool Fill(const struct dirent64* de, FindEntry& e) {
     uint32_t a = 0;
     bool needStat = needReadOnly;
     switch (de->d_type) {
@@ -124,7 +171,7 @@ struct DirSearch::Impl {
     }
     if (needStat) {
       struct stat st;
-      if (fstatat(dirfd(dir), de->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (fstatat(fd, de->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
         if (de->d_type == DT_UNKNOWN) return false;  // vanished: skip it
       } else {
         a = AttributesFromMode(st.st_mode, nullptr);
@@ -138,9 +185,9 @@ struct DirSearch::Impl {
   }
 
   bool Advance(FindEntry& e) {
-    if (!dir) return false;
-    while (const struct dirent* de = readdir(dir)) {
-      if (!matchAll && !wildcard::Matches(pattern, de->d_name)) continue;
+    if (fd < 0) return false;
+    while (const struct dirent64* de = NextRaw()) {
+      if (!matcher(de->d_name)) continue;
       if (Fill(de, e)) return true;
     }
     return false;
@@ -176,18 +223,14 @@ bool DirSearch::FirstInFolder(int folderFd, std::string_view pattern, FindEntry&
                               bool needReadOnly) {
   Close();
   if (folderFd < 0) return false;
+  m_impl->fd = folderFd;
   if (pattern.empty()) {
-    close(folderFd);
+    Close();
     return false;
   }
-  m_impl->dir = fdopendir(folderFd);
-  if (!m_impl->dir) {
-    close(folderFd);
-    return false;
-  }
+  m_impl->buffer = TakeBuffer();
   m_impl->needReadOnly = needReadOnly;
-  m_impl->pattern.assign(pattern);
-  m_impl->matchAll = pattern == "*" || pattern == "*.*";
+  m_impl->matcher = wildcard::Matcher(pattern);
   return m_impl->Advance(entry);
 }
 
@@ -201,6 +244,6 @@ void DirSearch::Close() {
   m_impl->single = false;
 }
 
-int DirSearch::FolderFd() const { return m_impl->dir ? dirfd(m_impl->dir) : -1; }
+int DirSearch::FolderFd() const { return m_impl->fd; }
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 #pragma once
 // The directory enumeration of the system (FindFirstFile / FindNextFile / FindClose) over
-// opendir/readdir. A search spec is a folder, a "/" and a name pattern with Windows wildcard rules.
+// getdents64. A search spec is a folder, a "/" and a name pattern with Windows wildcard rules.
 // "." and ".." are returned like any other entry; a spec ending in "/" or with an empty pattern
 // opens nothing; a pattern without wildcards finds that one entry. lstat is called only when a
 // value needs it (an unknown d_type, or the read-only bit when asked for).

@@ -74,4 +74,41 @@ bool Matches(std::string_view pattern, std::string_view name) {
   return false;
 }
 
+Matcher::Matcher(std::string_view pattern) : m_kind(Kind::General), m_pattern(pattern) {
+  if (pattern.empty()) {
+    m_kind = Kind::Nothing;
+  } else if (pattern == "*" || pattern == "*.*") {
+    m_kind = Kind::All;
+  } else if (pattern == "*.") {
+    m_kind = Kind::NoDot;
+  } else if (pattern[0] == '*' && pattern.size() > 1 && !HasWildcards(pattern.substr(1)) &&
+             IsAscii(pattern)) {
+    // "*" and a plain ASCII tail: no non-ASCII character folds to an ASCII one, so comparing the
+    // name's last bytes is enough.
+    m_kind = Kind::Suffix;
+    for (char c : pattern.substr(1))
+      m_suffix.push_back(static_cast<char>(namecase::UpperCodePoint(static_cast<unsigned char>(c))));
+  }
+}
+
+bool Matcher::operator()(std::string_view name) const {
+  switch (m_kind) {
+    case Kind::Nothing: return false;
+    case Kind::All: return true;
+    case Kind::NoDot: return name.find('.') == std::string_view::npos;
+    case Kind::Suffix: {
+      if (name.size() < m_suffix.size()) return false;
+      const char* tail = name.data() + (name.size() - m_suffix.size());
+      for (size_t i = 0; i < m_suffix.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(tail[i]);
+        if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
+        if (c != static_cast<unsigned char>(m_suffix[i])) return false;
+      }
+      return true;
+    }
+    case Kind::General: break;
+  }
+  return Matches(m_pattern, name);
+}
+
 }  // namespace wildcard

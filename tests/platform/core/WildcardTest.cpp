@@ -62,3 +62,20 @@ TEST(Wildcard, HasWildcards) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WildcardMatcher, AgreesWithMatches) {
+  const char* patterns[] = {"", "*", "*.*", "*.", "*.txt", "*.TXT", "*x", "*..", "a*", "*.tx?",
+                            "*\xc3\xa4", "abc.*", "*.txt;x", "?", "*.c"};
+  const char* names[] = {"a.txt", "A.TXT", "txt", ".txt", "a.txt.bak", "x", "ax", "a..", "abc",
+                         "abc.d", "\xc3\x84", "\xc3\xa4", "a.c", "a.C", "", "\xff.txt", "a.txx",
+                         "nodot", "a.tx\xc3\xa4"};
+  for (const char* p : patterns) {
+    wildcard::Matcher m(p);
+    for (const char* n : names)
+      EXPECT_EQ(m(n), wildcard::Matches(p, n)) << "pattern '" << p << "' name '" << n << "'";
+  }
+}
+
+}  // namespace
