@@ -1,0 +1,118 @@
+#include "search/results/ResultCells.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLocale>
+
+#include "tests/common/TestDir.h"
+
+namespace {
+
+class ResultCellsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("TZ", "UTC", 1);
+    tzset();
+  }
+  void SetUp() override { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+  TestDir dir;
+};
+
+TEST_F(ResultCellsTest, SizeIsWholeKilobytesGroupedByTheLocale) {
+  struct Case {
+    long long bytes;
+    const char* text;
+  } cases[] = {{0, "0 KB"}, {1, "1 KB"}, {2047, "1 KB"}, {2048, "2 KB"}, {1234567, "1.205 KB"}};
+  for (const Case& c : cases) {
+    std::string path = dir.SparseFile("f" + std::to_string(c.bytes), c.bytes);
+    EXPECT_EQ(FileSizeText(path).toStdString(), c.text) << c.bytes;
+  }
+  // Above 4 GiB (sparse: no disk space used).
+  EXPECT_EQ(FileSizeText(dir.SparseFile("gross", 5LL << 30)).toStdString(), "5.242.880 KB");
+  EXPECT_EQ(KiloByteText(10LL << 30).toStdString(), "10.485.760 KB");
+  // Folders, pipes and vanished files have no length.
+  EXPECT_EQ(FileSizeText(dir.Folder("ordner")).toStdString(), "0 KB");
+  EXPECT_EQ(FileSizeText(dir.Fifo("pipe")).toStdString(), "0 KB");
+  EXPECT_EQ(FileSizeText(dir.Path("weg")).toStdString(), "0 KB");
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  EXPECT_EQ(KiloByteText(1234567).toStdString(), "1,205 KB");
+}
+
+TEST_F(ResultCellsTest, AttributeLettersInTheirOrder) {
+  std::string readOnlyHidden = dir.File(".geheim", "x");
+  dir.SetMode(".geheim", 0444);
+  struct Case {
+    std::string path;
+    const char* letters;
+  } cases[] = {
+      {readOnlyHidden, "RHA"},
+      {dir.File("normal.txt", "x"), "A"},
+      {dir.Folder("ordner"), ""},
+      {dir.Folder(".versteckt"), "H"},
+      {dir.Fifo("pipe"), "S"},
+      {dir.Symlink("normal.txt", "verweis"), ""},
+      {dir.Path("weg"), ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AttributeLetters(c.path).toStdString(), c.letters) << c.path;
+}
+
+TEST_F(ResultCellsTest, TypeAndNameFallBackWhenTheShellGivesNone) {
+  struct Case {
+    std::string path;
+    const char* name;
+    const char* type;
+  } cases[] = {
+      {dir.File("brief.txt", "x"), "brief.txt", "Einfaches Textdokument"},
+      {dir.File("daten.xyz", "x"), "daten.xyz", "XYZ Datei"},
+      {dir.File("ohne", "x"), "ohne", "Datei"},
+      {dir.Path("mein bericht.TXT"), "Mein Bericht.txt", "TXT Datei"},  // vanished: name in proper case
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FileDisplayName(c.path).toStdString(), c.name) << c.path;
+    EXPECT_EQ(FileTypeText(c.path).toStdString(), c.type) << c.path;
+  }
+}
+
+TEST_F(ResultCellsTest, TimeCellIsDayFirstWithTwoBlanks) {
+  std::string f = dir.File("a.txt", "x");
+  dir.SetTime("a.txt", 1104537599);  // 31.12.2004 23:59:59 UTC
+  EXPECT_EQ(ModifiedText(f).toStdString(), "31-12-2004  23:59:59");
+  dir.SetTime("a.txt", 1078185600);  // 02.03.2004 00:00:00 UTC
+  EXPECT_EQ(ModifiedText(f).toStdString(), "02-03-2004  00:00:00");
+  EXPECT_EQ(ModifiedText(dir.Path("weg")), QString());
+  std::string broken = dir.Symlink(dir.Path("nirgends"), "kaputt");
+  EXPECT_FALSE(ModifiedText(broken).isEmpty());  // the link's own time
+}
+
+TEST_F(ResultCellsTest, FolderRowHasNoTrailingSeparatorAndABlankBeforeItsType) {
+  std::string folder = dir.Folder("eltern/kind");
+  ResultCells c = MakeResultCells(folder + "/", 1);
+  EXPECT_EQ(c.path, folder);
+  EXPECT_EQ(c.name.toStdString(), "kind");
+  EXPECT_EQ(c.folder.toStdString(), dir.Path("eltern/"));
+  EXPECT_EQ(c.size.toStdString(), "0 KB");
+  EXPECT_EQ(c.type.toStdString(), " Ordner");
+  ResultCells f = MakeResultCells(dir.File("eltern/a.txt", "abc"), 0);
+  EXPECT_EQ(f.type.toStdString(), "Einfaches Textdokument");
+  EXPECT_EQ(f.attributes.toStdString(), "A");
+}
+
+TEST_F(ResultCellsTest, NamesThatAreNotUtf8KeepTheirBytes) {
+  const std::string odd = dir.File(std::string("r\xe9sum\xe9.txt", 10), std::string(3072, 'x'));
+  ResultCells c = MakeResultCells(odd, 0);
+  EXPECT_EQ(c.path, odd);
+  EXPECT_FALSE(c.name.isEmpty());
+  EXPECT_EQ(c.size.toStdString(), "3 KB");
+  EXPECT_EQ(c.type.toStdString(), "Einfaches Textdokument");
+}
+
+TEST(ResultText, TextBeforeNullAndWordProperCase) {
+  EXPECT_EQ(TextBeforeNull(QString::fromLatin1("abc\0def", 7)), QStringLiteral("abc"));
+  EXPECT_EQ(TextBeforeNull(QStringLiteral(" a b ")), QStringLiteral(" a b "));
+  EXPECT_EQ(TextBeforeNull(QString()), QString());
+  EXPECT_EQ(WordProperCase(QStringLiteral("hALLO wELT\tzWEI")), QStringLiteral("Hallo Welt\tZwei"));
+  EXPECT_EQ(WordProperCase(QStringLiteral("ärger.DOC")), QStringLiteral("Ärger.doc"));
+}
+
+}  // namespace
