@@ -116,7 +116,8 @@ FileListCheck Inspect(const std::string& source, int& fdOut, Header& header) {
   // allocates by the size of the file.
   long long rest = static_cast<long long>(st.st_size) - kFileListHeaderSize;
   long long record = static_cast<long long>(header.width) + 12;
-  bool fits = header.width >= 0 && header.count >= 0 &&
+  // Records without room for a path are never written, and would only cost memory.
+  bool fits = header.width >= 0 && header.count >= 0 && !(header.width == 0 && header.count > 0) &&
               (header.count == 0 ? rest == 0
                                  : rest % record == 0 && rest / record == header.count);
   if (!fits) {

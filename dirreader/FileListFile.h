@@ -8,7 +8,9 @@
 //          268  N*(W+12) records: path (W bytes, zero-filled), modified (8-byte double: days since
 //                        30 Dec 1899 in local time), size (4 bytes)
 // Integers are signed 32-bit, everything little-endian; records in ascending order of the upper-case
-// forms of their paths. A file is only loaded when its size is exactly what W and N announce.
+// forms of their paths. A file is only loaded when its size is exactly what W and N announce (and
+// W is not 0 while N is). A path is the field's bytes up to the zero fill, kept as they are.
+// Lengths beyond the size field are stored as 2147483647.
 #include <cstdint>
 #include <ctime>
 #include <string>

@@ -202,6 +202,9 @@ TEST_F(FileListTest, DamagedFilesLoadNothing) {
       {"last byte missing", good.substr(0, good.size() - 1), Check::Malformed},
       {"a byte too many", good + "x", Check::Malformed},
       {"garbage after the magic", garbage, Check::Malformed},
+      {"records without a path", Bytes({'A', 'D', 'F', 'L', 0, 0, 0, 0, 2, 0, 0, 0}) +
+                                     std::string(256 + 24, ' '),
+       Check::Malformed},
   };
   for (const Case& c : cases) {
     WriteBytes(dir.Path("bad.adfl"), c.bytes);
