@@ -11,6 +11,7 @@
 #include "platform/gui/ListView.h"
 #include "platform/gui/WindowMessage.h"
 #include "support/Paths.h"
+#include "support/errors/ErrorReport.h"
 #include "support/subclass/Subclass.h"
 
 namespace {
@@ -19,7 +20,13 @@ platform::ContextMenu2* g_activeContextMenu2 = nullptr;
 
 platform::ShellAllocator* ShellMalloc() {
   static platform::ShellAllocator* allocator = nullptr;
-  if (!allocator) platform::GetShellAllocator(&allocator);
+  if (!allocator) {
+    int32_t hr = platform::GetShellAllocator(&allocator);
+    if (hr < 0) {
+      allocator = nullptr;
+      CheckResult(hr);
+    }
+  }
   return allocator;
 }
 
@@ -132,6 +139,7 @@ int ShowShellContextMenu(QWidget* owner, platform::ListView* list, const std::ve
   if (paths.empty() || paths.front().empty()) return 0;
 
   platform::ShellAllocator* allocator = ShellMalloc();
+  if (!allocator) return n;
   std::vector<uint8_t*> absolute(paths.size(), nullptr);
   // Every child is taken relative to the first path's folder: a path of another folder would name
   // a different object there, so it gets no list and takes no part.
