@@ -409,8 +409,9 @@ QPointF ListView::ToTwips(const QPointF& viewportPos) const {
 }
 
 ListItem ListView::HitTest(double x, double y) const {
-  QPoint px(static_cast<int>(std::floor(x / std::max(1e-9, TwipsPerPixelX()))),
-            static_cast<int>(std::floor(y / std::max(1e-9, TwipsPerPixelY()))));
+  // The small bias keeps a point that came from a pixel (pixels x twips per pixel) on that pixel.
+  QPoint px(static_cast<int>(std::floor(x / std::max(1e-9, TwipsPerPixelX()) + 1e-6)),
+            static_cast<int>(std::floor(y / std::max(1e-9, TwipsPerPixelY()) + 1e-6)));
   QPoint vp = viewport()->mapFrom(this, px);
   if (!viewport()->rect().contains(vp)) return {};
   QModelIndex i = indexAt(vp);
