@@ -402,7 +402,9 @@ void CBLineIn::InitProperties() {
   for (QWidget* w : {static_cast<QWidget*>(d->lbl), static_cast<QWidget*>(d->chk),
                      static_cast<QWidget*>(d->cmd)})
     w->setToolTip(QString());
-  d->SetLabelCaption(kDefaultCaption);
+  d->caption = kDefaultCaption;
+  d->lbl->setText(d->caption);
+  d->chk->setText(d->caption);
   d->SetForeColorOf(d->lbl, fore);
   d->lbl->setFont(font);
   d->lbl->setEnabled(true);
@@ -537,7 +539,14 @@ void CBLineIn::ReadProperties(const platform::PropertyStore& store) {
   d->img->setPixmap(PictureFromText(text("LinePicture", QString())));
   d->img->adjustSize();
 
-  d->SetLabelCaption(text("Caption", kDefaultCaption));
+  // A stored caption is right-trimmed; without one the caption is the default as it stands.
+  if (store.Has("Caption")) {
+    d->SetLabelCaption(text("Caption", kDefaultCaption));
+  } else {
+    d->caption = kDefaultCaption;
+    d->lbl->setText(d->caption);
+    d->chk->setText(d->caption);
+  }
   QFont labelFont = font("LabelFont", ambientFont);
   d->lbl->setFont(labelFont);
   d->chk->setFont(labelFont);
@@ -667,7 +676,7 @@ void CBLineIn::WriteProperties(platform::PropertyStore& store) {
   store.WriteBool("GreyControl", d->greyControl, false);
   store.WriteBool("ShowImage", ShowImage(), false);
   text("LinePicture", PictureText(LinePicture()), QString());
-  text("Caption", Caption(), kDefaultCaption);
+  text("Caption", RightTrimmed(Caption()), kDefaultCaption);
   font("LabelFont", d->lbl->font());
   store.WriteInt("LabelForeColor", LabelForeColor(), ambientFore);
   // The default is an empty text, so the number is always written.

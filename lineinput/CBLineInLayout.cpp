@@ -118,12 +118,14 @@ void CBLineIn::RedrawControl() {
 
   if (style == 5) d->shp->setGeometry(left, top, width, rowHeight - 1);
 
-  // Grey state: a grey box in the editor's place.
+  // Grey state: a grey box in the editor's place. Only the editors that must go are hidden:
+  // hiding the style's editor for a moment would take the focus from it on every pass.
   d->gry->setVisible(d->greyControl);
+  QWidget* shownEditor = d->greyControl || style == 4 ? nullptr : d->StyleEditor();
   for (QWidget* w : {static_cast<QWidget*>(d->txt), static_cast<QWidget*>(d->cmb0),
                      static_cast<QWidget*>(d->cmb2), static_cast<QWidget*>(d->mem),
                      static_cast<QWidget*>(d->anz), static_cast<QWidget*>(d->shp)})
-    w->hide();
+    if (w != shownEditor) w->hide();
   if (d->greyControl) {
     for (QWidget* w : {static_cast<QWidget*>(d->cmd), static_cast<QWidget*>(d->lbl),
                        static_cast<QWidget*>(d->txt), static_cast<QWidget*>(d->chk),
@@ -132,12 +134,8 @@ void CBLineIn::RedrawControl() {
     // The frame of style 4 shows the grey box over txi; in other styles it stays hidden.
     d->con->setVisible(style == 4);
   } else {
-    d->con->hide();
-    if (style == 4) {
-      d->con->show();
-    } else if (QWidget* editor = d->StyleEditor()) {
-      editor->show();
-    }
+    d->con->setVisible(style == 4);
+    if (shownEditor) shownEditor->show();
     d->ApplyEnabled();
   }
 
