@@ -2,7 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
+
+#include <QDate>
 #include <QFile>
+#include <QTime>
 #include <QLocale>
 
 #include "platform/core/FileAttributes.h"
@@ -97,6 +101,16 @@ QString TimeCellText(const QDateTime& local) {
   const QString sep = TimeSeparator();
   return local.toString(QStringLiteral("dd-MM-yyyy  HH")) + sep + local.toString(QStringLiteral("mm")) + sep +
          local.toString(QStringLiteral("ss"));
+}
+
+QString DateValueText(double days) {
+  if (!std::isfinite(days) || std::fabs(days) > 3.0e6) return {};
+  double whole = std::floor(days);
+  long long seconds = std::llround((days - whole) * 86400.0);
+  QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(whole) + seconds / 86400);
+  seconds %= 86400;
+  if (!date.isValid()) return {};
+  return TimeCellText(QDateTime(date, QTime(0, 0).addSecs(static_cast<int>(seconds))));
 }
 
 QString ModifiedText(const std::string& path) {

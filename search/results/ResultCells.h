@@ -27,6 +27,9 @@ QString FolderText(const std::string& path);
 // empty when it cannot be read.
 QString ModifiedText(const std::string& path);
 QString TimeCellText(const QDateTime& local);
+// A stored date value (days since 30 December 1899, the time of day as the fraction) in the same
+// form; empty for a value that is no date.
+QString DateValueText(double days);
 
 // The first letter of every word upper case, the rest lower case; words end at blanks, tabs,
 // line breaks and NUL characters.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QCoreApplication>
 #include <QLocale>
 
@@ -83,6 +85,18 @@ TEST_F(ResultCellsTest, TimeCellIsDayFirstWithTwoBlanks) {
   EXPECT_EQ(ModifiedText(dir.Path("weg")), QString());
   std::string broken = dir.Symlink(dir.Path("nirgends"), "kaputt");
   EXPECT_FALSE(ModifiedText(broken).isEmpty());  // the link's own time
+}
+
+TEST_F(ResultCellsTest, StoredDateValuesUseTheTimeCellForm) {
+  struct Case {
+    double days;
+    const char* text;
+  } cases[] = {
+      {0, "30-12-1899  00:00:00"},      {1.5, "31-12-1899  12:00:00"},
+      {38352.99998842593, "31-12-2004  23:59:59"}, {38352.9999999, "01-01-2005  00:00:00"},
+      {-1.25, "28-12-1899  18:00:00"},  {std::nan(""), ""}, {1e300, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DateValueText(c.days).toStdString(), c.text) << c.days;
 }
 
 TEST_F(ResultCellsTest, FolderRowHasNoTrailingSeparatorAndABlankBeforeItsType) {
