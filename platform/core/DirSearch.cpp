@@ -151,7 +151,10 @@ struct DirSearch::Impl {
       ssize_t n = getdents64(fd, buffer.get(), kListingBuffer);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
+        // Listed to the end: the buffer can serve the next folder while this one stays open.
         ended = true;
+        filled = pos = 0;
+        GiveBuffer(std::move(buffer));
         return nullptr;
       }
       filled = static_cast<size_t>(n);
