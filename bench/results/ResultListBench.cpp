@@ -57,11 +57,14 @@ struct Window {
   }
 };
 
+// range 0: rows appended; 1: the list sorts itself (after a click on "Dateiname"), each row goes to
+// its place; 4: the same by "Typ", where a row moves again when its type cell is set.
 void BM_AddResultRows(benchmark::State& state) {
   Files();
   for (auto _ : state) {
     state.PauseTiming();
     auto w = std::make_unique<Window>();
+    if (state.range(0) > 0) emit w->results.lvErg()->ColumnClick(w->results.lvErg()->ColumnHeaders().Item(static_cast<int>(state.range(0))));
     state.ResumeTiming();
     w->Fill();
     benchmark::DoNotOptimize(w->results.lvErg()->ListItems().Count());
@@ -71,7 +74,7 @@ void BM_AddResultRows(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kRows);
 }
-BENCHMARK(BM_AddResultRows)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_AddResultRows)->Arg(0)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // One header click on a column (1..6) of a full list; directions alternate as the user's clicks do.
 void BM_SortColumn(benchmark::State& state) {
