@@ -16,17 +16,19 @@ class RowIconsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     GuiTestApp();
-    AttachSystemImageList(&list, false);
-    row = list.ListItems().Add("x");
+    owned = std::make_unique<ListView>();
+    AttachSystemImageList(&list(), false);
+    row = list().ListItems().Add("x");
   }
-  ListView list;
+  ListView& list() { return *owned; }
+  std::unique_ptr<ListView> owned;
   ListItem row;
   TestDir dir;
 };
 
 TEST_F(RowIconsTest, BareExtensionIsLookedUpWithADot) {
   int index = 0;
-  EXPECT_TRUE(SetRowIcon(&list, row, "txt", 0, true, index));
+  EXPECT_TRUE(SetRowIcon(&list(), row, "txt", 0, true, index));
   EXPECT_EQ(index, SystemIconIndex("a.txt", SHGFI_SMALLICON, false));
   EXPECT_EQ(index, SystemIconIndex(".txt", SHGFI_SMALLICON, false));
   EXPECT_EQ(row.SmallIcon(), index);
@@ -71,9 +73,9 @@ TEST_F(RowIconsTest, LinksAndSharedFoldersGetTheirOverlay) {
       {dir.Path("weg.txt"), false, 0},  // a vanished file: icon by name, no overlay
   };
   for (const Case& c : cases) {
-    ListItem r = list.ListItems().Add("r");
+    ListItem r = list().ListItems().Add("r");
     int index = 0;
-    EXPECT_TRUE(SetRowIcon(&list, r, c.path, 0, c.realFile, index)) << c.path;
+    EXPECT_TRUE(SetRowIcon(&list(), r, c.path, 0, c.realFile, index)) << c.path;
     EXPECT_EQ(r.Overlay(), c.overlay) << c.path;
     EXPECT_GE(index, 0);
   }
@@ -82,13 +84,13 @@ TEST_F(RowIconsTest, LinksAndSharedFoldersGetTheirOverlay) {
 
 TEST_F(RowIconsTest, OtherIconSizesKeepTheCallersIndex) {
   int index = 2;
-  EXPECT_TRUE(SetRowIcon(&list, row, "a.txt", 7, false, index));
+  EXPECT_TRUE(SetRowIcon(&list(), row, "a.txt", 7, false, index));
   EXPECT_EQ(index, 2);
   EXPECT_EQ(row.SmallIcon(), 2);
   index = -5;
-  EXPECT_TRUE(SetRowIcon(&list, row, "a.txt", 9, false, index));
+  EXPECT_TRUE(SetRowIcon(&list(), row, "a.txt", 9, false, index));
   EXPECT_EQ(row.SmallIcon(), 0);  // no icon: image 0
-  EXPECT_FALSE(SetRowIcon(&list, ListItem(), "a.txt", 0, false, index));  // no such row
+  EXPECT_FALSE(SetRowIcon(&list(), ListItem(), "a.txt", 0, false, index));  // no such row
   EXPECT_FALSE(SetRowIcon(nullptr, row, "a.txt", 0, false, index));
 }
 
