@@ -3,6 +3,7 @@
 #include "support/Paths.h"
 #include "support/SplitText.h"
 #include "support/dialogs/DialogBackend.h"
+#include "support/ini/IniSplit.h"
 
 namespace {
 
@@ -166,10 +167,10 @@ int RunSaveDialog(FileDialogRequest& request) {
 }
 
 int SplitMultiSelection(const QString& result, QStringList& files) {
+  std::vector<std::string> items;  // slots 1 to n
+  SplitNullList(result.toStdString(), items);
   QStringList parts;
-  for (const QString& part : result.split(kNul)) {
-    if (!part.isEmpty() && !part.startsWith(u';')) parts << part;
-  }
+  for (size_t i = 1; i < items.size(); ++i) parts << QString::fromStdString(items[i]);
   if (parts.isEmpty()) return 0;
   files.clear();
   if (parts.size() == 1) {
