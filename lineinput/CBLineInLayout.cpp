@@ -89,9 +89,11 @@ void CBLineIn::RedrawControl() {
   // Caption, or the check box in its place.
   d->lbl->setVisible(!d->checkboxShow);
   const int captionHeight = d->lbl->sizeHint().height();
-  const int captionTop = (style == 2 || style == 5)
-                             ? FloorHalf(H + d->topDistance - captionHeight)
-                             : FloorHalf(rowHeight - captionHeight);
+  // Styles without a row of their own centre the caption on the first line, as 2 and 5 do
+  // (centred on a row of height 0 it would stand half above the control).
+  const bool singleRow = style >= 0 && style <= 4 && style != 2;
+  const int captionTop = singleRow ? FloorHalf(rowHeight - captionHeight)
+                                   : FloorHalf(H + d->topDistance - captionHeight);
   d->lbl->setGeometry(d->leftOffset, captionTop, captionBlock - 1, captionHeight);
   d->chk->setVisible(d->checkboxShow);
   d->chk->setGeometry(d->lbl->geometry());

@@ -151,6 +151,8 @@ TEST_F(LayoutTest, OtherStylesShowNoEditorAndKeepTheHeight) {
                      static_cast<QWidget*>(cmb2()), static_cast<QWidget*>(mem()),
                      static_cast<QWidget*>(anz()), static_cast<QWidget*>(con()), shp()})
     EXPECT_FALSE(Shown(w)) << w->objectName().toStdString();
+  // The caption stands on the first line, not half above the control.
+  EXPECT_EQ(lbl()->y(), Half(H() + 2 - CaptionHeight()));
 }
 
 TEST_F(LayoutTest, AutoSizeLabelAddsEight) {
