@@ -3,6 +3,8 @@
 #include <charconv>
 #include <functional>
 
+#include "platform/core/CodePage1252.h"
+
 namespace {
 
 // One option: its names, whether it takes a value, and what it does to the options (an error text,
@@ -37,6 +39,21 @@ std::string SetLimit(CliOptions& o, const std::string& text) {
   return {};
 }
 
+// The text arrives as UTF-8 and is searched as the window would: in Windows-1252 bytes.
+std::string SetText(CliOptions& o, const std::string& utf8) {
+  std::optional<std::string> bytes = cp1252::FromUtf8(utf8);
+  if (!bytes) return "TEXT is not UTF-8 or holds a character that Windows-1252 cannot hold";
+  o.text = std::move(*bytes);
+  return {};
+}
+
+std::string SetMode(CliOptions& o, const std::string& name) {
+  std::optional<TextMode> mode = TextModeFromName(name);
+  if (!mode) return "invalid --mode '" + name + "' (use text, unicode, hex, ascii)";
+  o.textMode = *mode;
+  return {};
+}
+
 const std::vector<OptionSpec>& Options() {
   static const std::vector<OptionSpec> specs = {
       {'n', "name", true,
@@ -50,6 +67,13 @@ const std::vector<OptionSpec>& Options() {
          return std::string();
        }},
       {'a', "attributes", true, SetAttributes},
+      {'t', "text", true, SetText},
+      {'m', "mode", true, SetMode},
+      {'c', "case-sensitive", false,
+       [](CliOptions& o, const std::string&) {
+         o.caseSensitive = true;
+         return std::string();
+       }},
       {0, "limit", true, SetLimit},
       {0, "save-list", true,
        [](CliOptions& o, const std::string& v) {
@@ -158,9 +182,15 @@ const char* CliUsage() {
          "    -a, --attributes LETTERS which of R, H, S, A entries may be delivered (default RHSA: all)\n"
          "        --limit N            stop after N entries (default: no limit)\n"
          "        --save-list FILE     also write the files found as a file list file\n"
+         "    -t, --text TEXT          contained text; without it no file is opened\n"
+         "    -m, --mode MODE          how TEXT is read: text (default), unicode, hex, ascii\n"
+         "    -c, --case-sensitive     exact comparison (default: case-insensitive)\n"
          "  dateisuche-cli --load-list FILE\n"
          "\n"
          "Prints one line per entry in the order the folder walk finds them (folders end with \"/\").\n"
+         "With a TEXT only files that contain it are printed, no folders. TEXT is searched in its\n"
+         "Windows-1252 bytes; unicode: its 16-bit little-endian form; hex and ascii: a \";\"-separated\n"
+         "list of byte values, hexadecimal or decimal. A list without a valid byte tests no content.\n"
          "Exit status: 0 when at least one line was printed, 1 when none, 2 on a usage error or an\n"
          "unreadable list file.\n";
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "search/engine/SearchCriteria.h"
+
 struct CliOptions {
   std::string folder;             // the folder to read
   std::string patterns = "*.*";   // name patterns separated by ";"
@@ -15,6 +17,9 @@ struct CliOptions {
   std::optional<long long> limit; // stop after this many printed entries
   std::string saveList;           // also write the files found as a file list file
   std::string loadList;           // print the paths of a file list file instead of reading a folder
+  std::optional<std::string> text;  // contained text, in Windows-1252 bytes (given as UTF-8)
+  TextMode textMode = TextMode::Normal;
+  bool caseSensitive = false;
   bool help = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include "dirreader/CBApiDir.h"
 #include "dirreader/FileListFile.h"
+#include "search/engine/SearchCriteria.h"
 #include "support/Paths.h"
 
 namespace {
@@ -92,7 +93,15 @@ int ReadFolder(const CliOptions& options, OutputSink& sink, std::FILE* err) {
 
 }  // namespace
 
-EntryFilter MakeEntryFilter(const CliOptions&) { return {}; }
+EntryFilter MakeEntryFilter(const CliOptions& options) {
+  if (!options.text) return {};
+  // The window's rule: with search bytes only the files that contain them, without (an empty text,
+  // a list without a valid byte) every entry, and no file is opened.
+  auto test = std::make_shared<ContentTest>(
+      SearchCriteria::FromInput(*options.text, options.textMode, options.caseSensitive));
+  if (!test->Criteria().HasContentTest()) return {};
+  return [test](const std::string& path, int16_t) { return test->IsListed(path); };
+}
 
 std::unique_ptr<EntryPrinter> MakeEntryPrinter(const CliOptions&, OutputSink& sink) {
   return std::make_unique<PathPrinter>(sink);

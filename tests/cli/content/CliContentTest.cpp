@@ -1,0 +1,133 @@
+// The content options of dateisuche-cli: -t TEXT, -m MODE, -c. The program is run on a small tree
+// and must print exactly the entries the window would list.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/CliOptions.h"
+#include "tests/common/TestDir.h"
+
+extern char** environ;
+
+namespace {
+
+struct Result {
+  int status = -1;
+  std::string out;
+};
+
+// Runs the program without a shell; standard error goes to a file that the caller ignores.
+Result RunCli(const std::vector<std::string>& args) {
+  Result r;
+  int out[2];
+  if (pipe(out) != 0) return r;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<std::string> all = {DATEISUCHE_CLI};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid;
+  int spawned = posix_spawn(&pid, DATEISUCHE_CLI, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  if (spawned != 0) {
+    close(out[0]);
+    return r;
+  }
+  char buf[65536];
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) r.out.append(buf, static_cast<size_t>(n));
+  close(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+std::set<std::string> Lines(const std::string& text) {
+  std::set<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.insert(line);
+  return lines;
+}
+
+TEST(CliContent, PrintsWhatTheWindowWouldList) {
+  TestDir dir;
+  dir.File("rechnung.txt", "Die Rechnung Nr. 17");
+  dir.File("liefer.txt", "Lieferschein");
+  dir.File("sub/unicode.bin", std::string("R\0e\0c\0h\0n\0u\0n\0g\0", 16));
+  dir.File("sub/umlaut.txt", "Gr\xC4\xDF" "e");  // Windows-1252: Ä and ß
+  dir.File("sub/leer.txt", "");
+  dir.Fifo("sub/fifo");
+  const std::set<std::string> everything = {"rechnung.txt", "liefer.txt", "sub/", "sub/unicode.bin",
+                                            "sub/umlaut.txt", "sub/leer.txt", "sub/fifo"};
+  const struct {
+    const char* name;
+    std::vector<std::string> options;
+    std::set<std::string> expected;
+    int status;
+  } cases[] = {
+      {"no text: every entry, the FIFO too", {}, everything, 0},
+      {"text, case-insensitive by default", {"-t", "RECHNUNG"}, {"rechnung.txt"}, 0},
+      {"exact comparison", {"-c", "-t", "RECHNUNG"}, {}, 1},
+      {"exact comparison, same case", {"--case-sensitive", "--text=Rechnung"}, {"rechnung.txt"}, 0},
+      {"umlaut given in UTF-8 finds the Windows-1252 byte of either case", {"-t", "gr\xC3\xA4\xC3\x9F"}, {"sub/umlaut.txt"}, 0},
+      {"umlaut, exact, other case", {"-c", "-t", "gr\xC3\xA4\xC3\x9F" "e"}, {}, 1},
+      {"unicode mode", {"-m", "unicode", "-t", "rechnung"}, {"sub/unicode.bin"}, 0},
+      {"hex mode", {"-m", "hex", "-t", "4E;72;2E"}, {"rechnung.txt"}, 0},
+      {"decimal mode", {"--mode=ascii", "-t", "78; 114 ;46"}, {"rechnung.txt"}, 0},
+      {"text with ';' in normal mode", {"-t", "Nr.;"}, {}, 1},
+      {"empty text tests no content", {"-t", ""}, everything, 0},
+      {"a list without a valid byte tests no content", {"-m", "hex", "-t", "100;zz9999"}, everything, 0},
+      {"NUL byte from a list", {"-m", "hex", "-t", "52;00;65"}, {"sub/unicode.bin"}, 0},
+      {"name pattern and text together", {"-n", "*.txt;*.bin", "-t", "E"}, {"rechnung.txt", "liefer.txt", "sub/unicode.bin", "sub/umlaut.txt"}, 0},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.options;
+    args.push_back(dir.Root());
+    Result r = RunCli(args);
+    std::set<std::string> expected;
+    for (const auto& e : c.expected) expected.insert(dir.Path(e));
+    EXPECT_EQ(Lines(r.out), expected) << c.name;
+    EXPECT_EQ(r.status, c.status) << c.name;
+  }
+}
+
+TEST(CliContent, BadTextOrMode) {
+  TestDir dir;
+  dir.File("a.txt", "x");
+  const std::vector<std::string> bad[] = {
+      {"-t", "\xCE\xA9"},  // Ω: no Windows-1252 character
+      {"-t", "\xFF\xFE"},  // not UTF-8
+      {"-m", "binary", "-t", "x"},
+      {"-t"},
+  };
+  for (const auto& options : bad) {
+    std::vector<std::string> args = options;
+    args.push_back(dir.Root());
+    Result r = RunCli(args);
+    EXPECT_EQ(r.status, 2) << options[0] << " " << options.back();
+    EXPECT_EQ(r.out, "");
+  }
+  // With a list file there is no folder to search in.
+  EXPECT_FALSE(ParseCliOptions({"--load-list", "x.lst", "-t", "a"}).Ok());
+  CliParseResult parsed = ParseCliOptions({"-t", "\xC3\xA4", "-m", "unicode", "-c", "dir"});
+  ASSERT_TRUE(parsed.Ok()) << parsed.error;
+  EXPECT_EQ(parsed.options.text, std::string("\xE4"));
+  EXPECT_EQ(parsed.options.textMode, TextMode::Unicode);
+  EXPECT_TRUE(parsed.options.caseSensitive);
+}
+
+}  // namespace
