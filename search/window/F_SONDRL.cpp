@@ -9,12 +9,19 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "dirreader/CBApiDir.h"
+#include "lineinput/CBLineIn.h"
+#include "platform/gui/ListView.h"
+#include "recent/LastFileMenu.h"
+#include "recent/QtMenuArray.h"
+#include "search/results/ResultList.h"
 #include "search/window/DesignApply.h"
 #include "search/window/PictureBox.h"
 #include "search/window/Twips.h"
 #include "search/window/WindowDesign.h"
 
 using window::ApplyDesign;
+using window::ApplyPlacement;
 using window::ControlDesign;
 using window::PictureBox;
 
@@ -22,9 +29,16 @@ F_SONDRL::F_SONDRL(WindowOptions options, QWidget* parent)
     : QWidget(parent), m_options(std::move(options)), m_design(window::LoadWindowDesign()) {
   setObjectName("F_SONDRL");
   CreateControls();
+  ConnectEvents();
+  Load();
 }
 
-F_SONDRL::~F_SONDRL() = default;
+F_SONDRL::~F_SONDRL() {
+  // The reader's handlers use the window's controls: none may run while they go.
+  if (m_AD) m_AD->Events() = {};
+}
+
+platform::ListView* F_SONDRL::lvErg() const { return m_results->lvErg(); }
 
 void F_SONDRL::CreateControls() {
   ControlDesign form(m_design, "F_SONDRL");
@@ -35,28 +49,42 @@ void F_SONDRL::CreateControls() {
     const QString spec = QString::fromStdString(form.Get("Font"));
     QFont font(spec.section(',', 0, 0));
     font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(spec.section(',', 1, 1).toDouble() > 0 ? spec.section(',', 1, 1).toDouble() : 8.25);
+    const double points = spec.section(',', 1, 1).toDouble();
+    font.setPointSizeF(points > 0 ? points : 8.25);
     setFont(font);
   }
-  resize(TwipsToPixelsX(form.ReadDouble("Width", 7470)), TwipsToPixelsY(form.ReadDouble("Height", 6345)));
+  resize(TwipsToPixelsX(form.ReadDouble("Width", 7470)),
+         TwipsToPixelsY(form.ReadDouble("Height", 6345)));
 
-  auto design = [this](QWidget* control, const char* name) {
-    control->setObjectName(name);
+  auto design = [this](QWidget* control, const std::string& name) {
+    control->setObjectName(QString::fromStdString(name));
+    ApplyDesign(control, ControlDesign(m_design, name));
+  };
+  auto lineInput = [this](QWidget* parent, const std::string& name) {
+    auto* line = new CBLineIn(parent);
+    line->setObjectName(QString::fromStdString(name));
     ControlDesign d(m_design, name);
-    ApplyDesign(control, d);
+    line->ReadProperties(d);
+    ApplyPlacement(line, d);
+    return line;
   };
 
+  // Frame of the inputs; creation order is the tab order.
   m_C1 = new PictureBox(this);
   design(m_C1, "C1");
+  m_txtFnam = lineInput(m_C1, "txtFnam");
+  m_txtpat = lineInput(m_C1, "txtpat");
+  m_txtsfor = lineInput(m_C1, "txtsfor");
   m_chkSubDir = new QCheckBox(m_C1);
   design(m_chkSubDir, "chkSubDir");
   m_chkBin = new QCheckBox(m_C1);
   design(m_chkBin, "chkBin");
-  for (int i = 0; i < 4; ++i) {
-    m_optA[static_cast<size_t>(i)] = new QRadioButton(m_C1);
-    design(m_optA[static_cast<size_t>(i)], ("optA(" + std::to_string(i) + ")").c_str());
+  for (size_t i = 0; i < m_optA.size(); ++i) {
+    m_optA[i] = new QRadioButton(m_C1);
+    design(m_optA[i], "optA(" + std::to_string(i) + ")");
   }
 
+  // Frame of the buttons.
   m_C2 = new PictureBox(this);
   design(m_C2, "C2");
   m_cmdStart = new QPushButton(m_C2);
@@ -69,19 +97,35 @@ void F_SONDRL::CreateControls() {
   design(m_Image1, "Image1");
   m_cmdS = new QPushButton(m_C2);
   design(m_cmdS, "cmdS");
+  // The directory reader shows nothing at run time but its picture, which the window hides.
+  m_AD = std::make_unique<dirreader::CBApiDir>();
+  m_AD->ReadProperties(ControlDesign(m_design, "AD"));
 
+  // Frame of the results.
   m_Cont = new PictureBox(this);
   design(m_Cont, "Cont");
+  m_results = new ResultList(this);
+  lvErg()->setParent(m_Cont);  // a new parent hides the list: show it again
+  lvErg()->show();
+  design(lvErg(), "lvErg");
   m_lblStat = new QLabel(m_Cont);
   design(m_lblStat, "lblStat");
   m_imgE = new QLabel(m_Cont);
   design(m_imgE, "imgE");
 
+  // Popup of the recent folders: the design holds its first element; the others are loaded by FM.
   m_mnuPOP = new QMenu(this);
   m_mnuPOP->setObjectName("mnuPOP");
   m_mnuPOP->setTitle(QString::fromStdString(m_design.Get("mnuPOP.Caption")));
-  m_mnuPat1 = m_mnuPOP->addAction(QString::fromStdString(m_design.Get("mnuPat(1).Caption")));
+  m_mnuPat = std::make_unique<QtMenuArray>(m_mnuPOP);
+  m_mnuPat->AddExisting(1, m_mnuPOP->addAction(QString()));
+  m_mnuPat->SetCaption(1, m_design.Get("mnuPat(1).Caption"));
 
   m_C1->OnResize([this] { C1_Resize(); });
   m_Cont->OnResize([this] { Cont_Resize(); });
+  m_AD->Events().EnumFilenames = [this](std::string fnam, int16_t typ, std::string) {
+    AD_EnumFilenames(fnam, typ);
+  };
+  m_AD->Events().StatusChanged = [this](std::string nam) { AD_StatusChanged(nam); };
+  m_AD->Events().SearchCanceled = [this] { m_cancelRequested = true; };
 }

@@ -5,17 +5,29 @@
 // events of the input lines, the recent-folders popup and the result list in Wiring.cpp.
 #include <QWidget>
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/core/PropertyStore.h"
 
+class CBLineIn;
+class LastFileMenu;
+class QtMenuArray;
+class QAction;
 class QCheckBox;
 class QLabel;
 class QMenu;
-class QAction;
 class QPushButton;
 class QRadioButton;
+class ResultList;
 
+namespace dirreader {
+class CBApiDir;
+}
+namespace platform {
+class ListView;
+}
 namespace window {
 class PictureBox;
 }
@@ -33,18 +45,49 @@ class F_SONDRL : public QWidget {
   Q_OBJECT
 
  public:
+  // Creates the controls from the stored design and runs Load.
   explicit F_SONDRL(WindowOptions options = {}, QWidget* parent = nullptr);
   ~F_SONDRL() override;
 
-  // Layout: 0 re-layout after a size change, 1 expanded (with results), 2 collapsed (inputs only).
+  // --- Search run -------------------------------------------------------------------------------
+  void cmdStart_Click();
+  void cmdStop_Click();
+  void cmdNew_Click();
+  void ResetResults();
+  // True from the start of a run until its Start handler returns.
+  bool Running() const { return m_running; }
+  const std::string& SearchBytes() const { return m_SearchBytes; }
+  int32_t CompareMode() const { return m_CompareMode; }
+
+  // --- Layout -----------------------------------------------------------------------------------
+  // 0 re-layout after a size change, 1 expanded (with results), 2 collapsed (inputs only).
   void ArrangeWindow(int mode);
   bool ResultsShown() const { return m_resultsShown; }
+  // Outer minus inner size of the window, in twips.
   int NonClientHeight() const { return m_nonClientHeight; }
+  int NonClientWidth() const { return m_nonClientWidth; }
 
-  // Controls of the window.
+  // --- Settings ---------------------------------------------------------------------------------
+  void LoadLastInputs();
+  void SaveLastInputs();
+  void LoadTextHistory();
+  void SaveTextHistory();
+  const std::string& HistoryIniFile() const { return m_HistoryIniFile; }
+  const std::string& SettingsIniFile() const { return m_SettingsIniFile; }
+  bool IsMainWindow() const { return m_IsMainWindow != 0; }
+
+  // --- Wiring -----------------------------------------------------------------------------------
+  // The shell context menu for the selected rows of one folder, at (x, y) twips in the list.
+  void ShowSelectionMenu(int32_t x, int32_t y);
+
+  // --- Controls ---------------------------------------------------------------------------------
   window::PictureBox* C1() const { return m_C1; }
   window::PictureBox* C2() const { return m_C2; }
   window::PictureBox* Cont() const { return m_Cont; }
+  CBLineIn* txtFnam() const { return m_txtFnam; }
+  CBLineIn* txtpat() const { return m_txtpat; }
+  CBLineIn* txtsfor() const { return m_txtsfor; }
+  std::array<CBLineIn*, 3> InputLines() const { return {m_txtFnam, m_txtpat, m_txtsfor}; }
   QCheckBox* chkSubDir() const { return m_chkSubDir; }
   QCheckBox* chkBin() const { return m_chkBin; }
   QRadioButton* optA(int index) const { return m_optA.at(static_cast<size_t>(index)); }
@@ -53,9 +96,14 @@ class F_SONDRL : public QWidget {
   QPushButton* cmdNew() const { return m_cmdNew; }
   QPushButton* cmdS() const { return m_cmdS; }
   QLabel* Image1() const { return m_Image1; }
-  QLabel* imgE() const { return m_imgE; }
+  dirreader::CBApiDir& AD() const { return *m_AD; }
+  ResultList& Results() const { return *m_results; }
+  platform::ListView* lvErg() const;
   QLabel* lblStat() const { return m_lblStat; }
+  QLabel* imgE() const { return m_imgE; }
   QMenu* mnuPOP() const { return m_mnuPOP; }
+  QtMenuArray& mnuPat() const { return *m_mnuPat; }
+  LastFileMenu& FM() const { return *m_FM; }
 
  signals:
   // Unload of the window that was the program's only window at load: the program ends.
@@ -64,16 +112,33 @@ class F_SONDRL : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void CreateControls();
+  void ConnectEvents();
+  void Load();
+  void QueryUnload();
+  void Unload();
+
   void C1_Resize();
   void Cont_Resize();
   void RestoreIfMaximizedCollapsed();
   void UpdateMinimumSize();
-  // The window's outer size in twips (inner size plus the non-client parts).
   double OuterWidthTwips() const;
   double OuterHeightTwips() const;
+
+  void AD_EnumFilenames(const std::string& fnam, int typ);
+  void AD_StatusChanged(const std::string& nam);
+  int SelectedOption() const;
+  // Enter in an input line.
+  void PressStart();
+  void txtFnam_ButtonClicked();
+  void txtpat_AfterButtonClicked();
+  void txtpat_ButtonRightClick(short button);
+  void txtsfor_Click();
+  void txtsfor_LostFocusCombo();
+  void lvErg_MouseUp(int button, double x, double y);
 
   WindowOptions m_options;
   platform::MemoryPropertyStore m_design;
@@ -81,9 +146,9 @@ class F_SONDRL : public QWidget {
   window::PictureBox* m_C1 = nullptr;
   window::PictureBox* m_C2 = nullptr;
   window::PictureBox* m_Cont = nullptr;
-  QWidget* m_txtFnam = nullptr;
-  QWidget* m_txtpat = nullptr;
-  QWidget* m_txtsfor = nullptr;
+  CBLineIn* m_txtFnam = nullptr;
+  CBLineIn* m_txtpat = nullptr;
+  CBLineIn* m_txtsfor = nullptr;
   QCheckBox* m_chkSubDir = nullptr;
   QCheckBox* m_chkBin = nullptr;
   std::array<QRadioButton*, 4> m_optA{};
@@ -92,15 +157,33 @@ class F_SONDRL : public QWidget {
   QPushButton* m_cmdNew = nullptr;
   QPushButton* m_cmdS = nullptr;
   QLabel* m_Image1 = nullptr;
-  QWidget* m_lvErg = nullptr;
+  std::unique_ptr<dirreader::CBApiDir> m_AD;
+  ResultList* m_results = nullptr;
   QLabel* m_lblStat = nullptr;
   QLabel* m_imgE = nullptr;
   QMenu* m_mnuPOP = nullptr;
-  QAction* m_mnuPat1 = nullptr;
+  std::unique_ptr<QtMenuArray> m_mnuPat;
+  std::unique_ptr<LastFileMenu> m_FM;
 
-  // Window state of the layout (twips).
+  // Run state.
+  std::string m_SearchBytes;
+  int32_t m_CompareMode = 1;
+  bool m_running = false;
+  // The reader was cancelled since the current run began (its SearchCanceled event).
+  bool m_cancelRequested = false;
+  // Closing was asked for during a run: settings are saved, the walk is cancelled, and the window
+  // closes when the Start handler has returned.
+  bool m_closePending = false;
+  bool m_settingsSaved = false;
+
+  // Layout state (twips).
   bool m_resultsShown = false;
   int m_nonClientHeight = 0;
   int m_nonClientWidth = 0;
   bool m_arranging = false;
+
+  // Set at load.
+  int16_t m_IsMainWindow = 0;
+  std::string m_HistoryIniFile;
+  std::string m_SettingsIniFile;
 };

@@ -4,7 +4,9 @@
 #include <QLabel>
 #include <QResizeEvent>
 
+#include "lineinput/CBLineIn.h"
 #include "platform/core/Hooks.h"
+#include "platform/gui/ListView.h"
 #include "search/window/F_SONDRL.h"
 #include "search/window/PictureBox.h"
 #include "search/window/Twips.h"
@@ -68,15 +70,13 @@ void F_SONDRL::ArrangeWindow(int mode) {
 
 void F_SONDRL::C1_Resize() {
   const int width = m_C1->width() - TwipsToPixelsX(kLineInset);
-  for (QWidget* line : {m_txtFnam, m_txtpat, m_txtsfor}) SetWidth(line, width);
+  for (QWidget* line : InputLines()) SetWidth(line, width);
 }
 
 void F_SONDRL::Cont_Resize() {
   m_lblStat->move(m_lblStat->x(), m_Cont->height() - m_lblStat->height() - TwipsToPixelsY(kMargin));
-  if (m_lvErg) {
-    const int listHeight = m_lblStat->y() - TwipsToPixelsY(kMargin);
-    m_lvErg->setGeometry(0, 0, m_Cont->width(), listHeight >= 0 ? listHeight : m_lvErg->height());
-  }
+  const int listHeight = m_lblStat->y() - TwipsToPixelsY(kMargin);
+  lvErg()->setGeometry(0, 0, m_Cont->width(), listHeight >= 0 ? listHeight : lvErg()->height());
   // The picture sits in the lower right corner, over the status line.
   m_imgE->move(m_Cont->width() - m_imgE->width(), m_Cont->height() - m_imgE->height());
   m_imgE->raise();

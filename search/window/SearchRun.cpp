@@ -1,0 +1,112 @@
+// The search run of F_SONDRL: Start, Stop and New search, and the handlers of the directory
+// reader's events. A run takes place entirely inside the Start button's click handler; the
+// window stays responsive through the yields of the walk (per folder) and of the matcher.
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "dirreader/CBApiDir.h"
+#include "lineinput/CBLineIn.h"
+#include "platform/core/Hooks.h"
+#include "search/engine/ContentMatcher.h"
+#include "search/engine/SearchCriteria.h"
+#include "search/results/ResultList.h"
+#include "search/window/F_SONDRL.h"
+#include "search/window/LineText.h"
+#include "search/window/SearchInput.h"
+#include "support/Paths.h"
+
+using window::PathText;
+using window::SetPathText;
+
+namespace {
+constexpr int kMaxResultRows = 1499;
+// The folder searched when the folder line names none: the one drive root.
+const std::string kDefaultFolder = "/";
+const std::string kDefaultPattern = "*.*";
+}  // namespace
+
+void F_SONDRL::cmdStart_Click() {
+  // Enter in an input line presses Start from code, also while a run is going on (through a
+  // yield); a run never starts inside another.
+  if (m_running) return;
+  m_running = true;
+  m_cancelRequested = false;
+
+  std::string pattern = PathText(m_txtFnam);
+  if (pattern.empty()) {
+    pattern = kDefaultPattern;
+    SetPathText(m_txtFnam, pattern);
+  }
+  std::string folder = PathText(m_txtpat);
+  if (!FolderExists(folder)) {
+    folder = kDefaultFolder;
+    SetPathText(m_txtpat, folder);
+  }
+  const SearchCriteria criteria = window::CriteriaFromInput(
+      m_txtsfor->Text(), static_cast<TextMode>(SelectedOption()), m_chkBin->isChecked());
+  m_CompareMode = criteria.compareMode;
+  const bool subfolders = m_chkSubDir->isChecked();
+  m_SearchBytes = criteria.searchBytes;
+
+  ResetResults();
+  ArrangeWindow(1);
+  m_cmdStart->setEnabled(false);
+  m_cmdStop->setEnabled(true);
+
+  m_AD->SetIncludeSubDirs(subfolders);
+  m_AD->SetPath(folder);
+  m_AD->SetPattern(pattern);
+  // A stop, New search or close that came in while the window yielded above would be undone by
+  // ReadContens, which starts with Cancel cleared: such a run ends before it walks.
+  if (!m_cancelRequested) m_AD->ReadContens();
+
+  m_lblStat->setText(QString::number(m_results->lvErg()->ListItems().Count()) +
+                     " Dateien gefunden");
+  m_cmdStart->setEnabled(true);
+  m_cmdStop->setEnabled(false);
+  m_SearchBytes.clear();
+  m_running = false;
+  // The window was asked to close during the run; it has saved already and closes now.
+  if (m_closePending) close();
+}
+
+void F_SONDRL::cmdStop_Click() { m_AD->SetCancel(true); }
+
+void F_SONDRL::cmdNew_Click() {
+  m_AD->SetCancel(true);
+  for (CBLineIn* line : {m_txtFnam, m_txtpat, m_txtsfor}) line->SetText(QString());
+  m_lblStat->clear();
+  m_cmdStart->setEnabled(true);
+  m_cmdStop->setEnabled(false);
+  if (isMaximized()) showNormal();
+  ArrangeWindow(2);
+}
+
+void F_SONDRL::ResetResults() {
+  m_cmdStart->setEnabled(true);
+  m_cmdStop->setEnabled(false);
+  m_results->lvErg()->ListItems().Clear();
+  m_results->CreateResultColumns();
+}
+
+void F_SONDRL::AD_EnumFilenames(const std::string& fnam, int typ) {
+  if (FileContainsText(fnam, m_SearchBytes, m_CompareMode)) m_results->AddResultRow(fnam, typ);
+  if (m_results->lvErg()->ListItems().Count() >= kMaxResultRows && !m_AD->Cancel()) {
+    platform::ShowMessage("Suche", "Maximale Anzahl Dateien überschritten !");
+    m_AD->SetCancel(true);
+  }
+}
+
+void F_SONDRL::AD_StatusChanged(const std::string& nam) {
+  m_lblStat->setText(window::DisplayPath(nam));
+  // The walk keeps the thread busy: show the text now, not at the next idle time.
+  m_lblStat->repaint();
+}
+
+int F_SONDRL::SelectedOption() const {
+  for (int i = 0; i < 4; ++i)
+    if (m_optA[static_cast<size_t>(i)]->isChecked()) return i;
+  return 0;
+}

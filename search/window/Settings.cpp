@@ -1,0 +1,149 @@
+// Start-up and closing of F_SONDRL: the two INI files, the last inputs, the text history, the
+// recent folders and the folder from the command line.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <cstdio>
+
+#include "dirreader/CBApiDir.h"
+#include "lineinput/CBLineIn.h"
+#include "platform/core/AppInfo.h"
+#include "recent/LastFileMenu.h"
+#include "recent/QtMenuArray.h"
+#include "search/app/AppPaths.h"
+#include "search/results/ResultList.h"
+#include "search/window/F_SONDRL.h"
+#include "search/window/LineText.h"
+#include "search/window/PictureBox.h"
+#include "search/window/Twips.h"
+#include "support/MinMax.h"
+#include "support/Paths.h"
+#include "support/ini/IniStorage.h"
+#include "support/listview/SystemImageLists.h"
+
+namespace {
+// Outer minus inner size of a window whose frame the window system has not told yet (a window is
+// loaded before it is shown): a title bar with its borders, and the two side borders.
+constexpr int kNominalNonClientHeight = 450;
+constexpr int kNominalNonClientWidth = 120;
+constexpr double kWindowPlace = 900;  // left and top edge in twips
+constexpr const char* kStartFolder = "/";
+
+constexpr int kHistoryEntries = 48;
+constexpr int kRecentFolders = 24;
+constexpr const char* kHistorySection = "SearchCache";
+constexpr const char* kRecentSection = "Files";
+constexpr const char* kLastSection = "Last";
+
+// INI keys that number entries: the 1-based position with two digits.
+std::string EntryKey(int position) {
+  char key[16];
+  std::snprintf(key, sizeof key, "%02d", position);
+  return key;
+}
+
+std::string Utf8(const QString& text) { return text.toUtf8().toStdString(); }
+QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// The forms of the application: its top-level windows (menus and other popups are no forms).
+int LoadedForms() {
+  int count = 0;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    const Qt::WindowType type = w->windowType();
+    if (type == Qt::Window || type == Qt::Dialog) ++count;
+  }
+  return count;
+}
+}  // namespace
+
+void F_SONDRL::Load() {
+  m_IsMainWindow = LoadedForms() == 1 ? 1 : 0;
+  m_HistoryIniFile =
+      m_options.historyIniFile.empty() ? AppFileName("ini", "") : m_options.historyIniFile;
+  m_SettingsIniFile = UserDataFolder("Search") + platform::ExecutableBaseName() + ".ini";
+
+  const QRect outer = frameGeometry();
+  const int measuredHeight = static_cast<int>(PixelsToTwipsY(outer.height() - height()));
+  const int measuredWidth = static_cast<int>(PixelsToTwipsX(outer.width() - width()));
+  m_nonClientHeight = measuredHeight > 0 ? measuredHeight : kNominalNonClientHeight;
+  m_nonClientWidth = measuredWidth > 0 ? measuredWidth : kNominalNonClientWidth;
+
+  m_C1->setFrameShape(QFrame::NoFrame);
+  m_C2->setFrameShape(QFrame::NoFrame);
+  move(TwipsToPixelsX(kWindowPlace), TwipsToPixelsY(kWindowPlace));
+  window::SetPathText(m_txtpat, kStartFolder);
+  m_results->InitResultList();
+  ArrangeWindow(2);
+
+  m_FM = std::make_unique<LastFileMenu>();
+  m_FM->RequestMenuName = [this](MenuArray*& mnu) { mnu = m_mnuPat.get(); };
+  m_FM->MenuItemClick = [this](int32_t&, int32_t&, std::string& fn) {
+    window::SetPathText(m_txtpat, fn);
+  };
+  m_FM->InitClass(this, 1, kRecentFolders, -1);
+  m_FM->SetFilePathTyp(1);
+  m_FM->SetFileDisplayStyle(1);
+  m_FM->LoadFromINI(m_HistoryIniFile, kRecentSection);
+  LoadTextHistory();
+  LoadLastInputs();
+
+  const std::string folder = StripQuotes(m_options.commandLine, 3);
+  if (FolderExists(folder)) window::SetPathText(m_txtpat, folder);
+}
+
+void F_SONDRL::QueryUnload() {
+  m_FM->SaveToINI(m_HistoryIniFile, kRecentSection);
+  SaveTextHistory();
+  SaveLastInputs();
+  m_settingsSaved = true;
+}
+
+void F_SONDRL::Unload() {
+  if (m_IsMainWindow == 1) emit ProgramEnds();
+}
+
+void F_SONDRL::closeEvent(QCloseEvent* event) {
+  // Closing is never refused, but a run in progress must unwind first: its handler still uses the
+  // window. Save now, end the walk, and close for real when the Start handler has returned.
+  if (!m_settingsSaved) QueryUnload();
+  if (m_running) {
+    m_closePending = true;
+    m_AD->SetCancel(true);
+    event->ignore();
+    return;
+  }
+  DetachSystemImageList(lvErg(), false);
+  event->accept();
+  m_settingsSaved = false;  // a window shown again saves again when it closes
+  Unload();
+}
+
+void F_SONDRL::LoadLastInputs() {
+  m_txtFnam->SetText(FromUtf8(ReadIniValue(m_SettingsIniFile, kLastSection, "FN", "")));
+  m_txtpat->SetText(FromUtf8(ReadIniValue(m_SettingsIniFile, kLastSection, "PT", "")));
+  m_txtsfor->SetText(FromUtf8(ReadIniValue(m_SettingsIniFile, kLastSection, "SF", "")));
+}
+
+void F_SONDRL::SaveLastInputs() {
+  const std::pair<CBLineIn*, const char*> lines[] = {
+      {m_txtFnam, "FN"}, {m_txtpat, "PT"}, {m_txtsfor, "SF"}};
+  // An empty line is not written: the value stored before stays.
+  for (const auto& [line, key] : lines) {
+    const std::string text = Utf8(line->Text());
+    if (!text.empty()) WriteIniValue(m_SettingsIniFile, kLastSection, key, text);
+  }
+}
+
+void F_SONDRL::LoadTextHistory() {
+  for (int i = 1; i <= kHistoryEntries; ++i) {
+    const std::string s = ReadIniValue(m_HistoryIniFile, kHistorySection, EntryKey(i), "");
+    if (!s.empty()) m_txtsfor->AddItem(FromUtf8(s));
+  }
+}
+
+void F_SONDRL::SaveTextHistory() {
+  ClearIniSection(m_HistoryIniFile, kHistorySection);
+  const int n = MinOf({m_txtsfor->ListCount(), kHistoryEntries});
+  for (int i = 0; i < n; ++i)
+    WriteIniValue(m_HistoryIniFile, kHistorySection, EntryKey(i + 1), Utf8(m_txtsfor->List(i)));
+}

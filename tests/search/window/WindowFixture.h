@@ -1,0 +1,115 @@
+#pragma once
+// A window of the program over temporary files: the settings file goes to a temporary
+// XDG_CONFIG_HOME, the history file into the same temporary folder. Reopen() closes the window
+// (which saves) and loads a new one over the same files, as a restart of the program does.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <functional>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <algorithm>
+#include <vector>
+
+#include "lineinput/CBLineIn.h"
+#include "platform/gui/ListView.h"
+#include "search/window/F_SONDRL.h"
+#include "tests/common/TestDir.h"
+#include "tests/search/window/WindowTestApp.h"
+
+class WindowFixture : public ::testing::Test {
+ protected:
+  WindowFixture() {
+    WindowTestApp();
+    setenv("XDG_CONFIG_HOME", m_config.Folder("config").c_str(), 1);
+  }
+  ~WindowFixture() override {
+    platform::SetYieldHook(&window::PumpEvents);
+    m_window.reset();
+  }
+
+  std::string HistoryIni() const { return m_config.Path("dateisuche.ini"); }
+
+  F_SONDRL& Window(const std::string& commandLine = "") {
+    if (!m_window) Open(commandLine);
+    return *m_window;
+  }
+  F_SONDRL& Reopen(const std::string& commandLine = "") {
+    if (m_window) m_window->close();
+    Settle();
+    m_window.reset();
+    Open(commandLine);
+    return *m_window;
+  }
+  static void Settle() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  }
+
+  // Fills the three lines and presses Start; returns when the run has ended.
+  void Search(const std::string& name, const std::string& folder, const std::string& text = "") {
+    F_SONDRL& w = Window();
+    w.txtFnam()->SetText(QString::fromStdString(name));
+    w.txtpat()->SetText(QString::fromStdString(folder));
+    w.txtsfor()->SetText(QString::fromStdString(text));
+    w.cmdStart()->click();
+  }
+  // The paths of the rows in list order.
+  std::vector<std::string> Rows() {
+    std::vector<std::string> tags;
+    auto items = Window().lvErg()->ListItems();
+    for (int i = 1; i <= items.Count(); ++i) tags.push_back(items.Item(i).Tag());
+    return tags;
+  }
+  std::vector<std::string> SortedRows() {
+    std::vector<std::string> tags = Rows();
+    std::sort(tags.begin(), tags.end());
+    return tags;
+  }
+  std::string Status() { return Window().lblStat()->text().toStdString(); }
+
+  // Runs f once during the next run's walk, at its first yield after Stop became enabled (as a
+  // click that the user makes while the walk goes on).
+  void DuringWalk(std::function<void()> f) {
+    F_SONDRL* w = &Window();
+    auto pending = std::make_shared<std::function<void()>>(std::move(f));
+    platform::SetYieldHook([w, pending] {
+      if (*pending && w->cmdStop()->isEnabled()) {
+        auto run = std::move(*pending);
+        *pending = nullptr;
+        run();
+      }
+      window::PumpEvents();
+    });
+  }
+
+  // The editor that receives the keys of an input line: the combo, or the text box inside the
+  // line's frame.
+  static QWidget* Editor(CBLineIn* line) {
+    if (QWidget* combo = line->ComboControl()) return combo;
+    QWidget* inner = line->InnerControl();
+    if (inner && !inner->inherits("QLineEdit"))
+      if (auto* edit = inner->findChild<QLineEdit*>()) return edit;
+    return inner;
+  }
+
+  TestDir m_config;
+
+ private:
+  void Open(const std::string& commandLine) {
+    WindowOptions options;
+    options.historyIniFile = HistoryIni();
+    options.commandLine = commandLine;
+    m_window = std::make_unique<F_SONDRL>(options);
+    m_window->show();
+    Settle();
+  }
+  std::unique_ptr<F_SONDRL> m_window;
+};
