@@ -9,9 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
 
-#include <cmath>
 #include <cstdio>
 
 #include "lineinput/CBLineInPrivate.h"

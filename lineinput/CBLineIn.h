@@ -259,9 +259,11 @@ class CBLineIn : public QWidget {
   void TerminateControl();
 
  signals:
-  // From the button's click sequence.
+  // After the button's action, the focus move and the pending window messages.
   void AfterButtonClicked();
+  // First event of a button click, before its action.
   void BeforeButtonClicked();
+  // Last event of a button click.
   void AfterButtonClickedFinished();
   // The button's action for CommandStyle 4, and for every CommandStyle but 0 in style 1.
   void ButtonClicked();
@@ -286,30 +288,36 @@ class CBLineIn : public QWidget {
   void LostFocusText();
   // cmb0 or cmb2 lost the focus.
   void LostFocusCombo();
-  // Mouse on txt, txi, mem or anz (Button 1 left, 2 right, 4 middle; X, Y pixels in the child).
+  // A mouse button pressed on txt, txi, mem or anz (Button 1 left, 2 right, 4 middle; X, Y
+  // pixels in the child).
   void MouseDown(short& Button, short& Shift, float& X, float& Y);
+  // The mouse moved over txt, txi, mem or anz (Button: the buttons held).
   void MouseMove(short& Button, short& Shift, float& X, float& Y);
+  // A mouse button released on txt, txi, mem or anz.
   void MouseUp(short& Button, short& Shift, float& X, float& Y);
   // A character typed in txt, txi or mem before the key filter; the filter sees the changed code.
   void KeyPressBeforeCheck(short& KeyAscii);
   // The control was resized, after its layout pass.
   void Resize();
-  // Last and first step of the layout pass.
+  // Last step of the layout pass.
   void AfterRedraw();
+  // First step of the layout pass.
   void BeforeRedraw();
   // The control is repainted.
   void Paint();
   // A click on the check box, with its state (a change of the argument has no effect).
   void CheckBoxChanged(bool& Value);
-  // Click and double click on the caption.
+  // A click on the caption.
   void LabelClick();
+  // A double click on the caption.
   void LabelDblClick();
   // The right mouse button released on the caption, before LabelMouseUp.
   void LabelPopMenu(short& Shift);
   // Any mouse button released on the button.
   void ButtonRightClick(short& Button, short& Shift, float& X, float& Y);
-  // Mouse button pressed and released on the caption.
+  // A mouse button pressed on the caption.
   void LabelMouseDown(short& Button, short& Shift, float& X, float& Y);
+  // A mouse button released on the caption.
   void LabelMouseUp(short& Button, short& Shift, float& X, float& Y);
   // A character typed in a combo (no filter); the combo receives what the handler leaves.
   void ComboKeyPress(short& KeyAscii);
