@@ -287,26 +287,27 @@ void CBLineInPrivate::SetEditorText(QLineEdit* e, const QString& text) {
 }
 
 void CBLineInPrivate::SetMemoText(const QString& text) {
-  if (mem->toPlainText() != text) mem->setPlainText(text);
+  if (mem->toPlainText() == text) return;
+  memFromCode = true;
+  mem->setPlainText(text);
+  memFromCode = false;
 }
 
-void CBLineInPrivate::TrimMemo() {
-  // The multi-line box keeps MaxLength too: what goes beyond is dropped before the cursor.
+void CBLineInPrivate::TrimMemo(bool typed) {
+  // The multi-line box keeps MaxLength too: what goes beyond is dropped where it was typed,
+  // or at the end of a text set from code.
   if (maxLength <= 0 || memTrimming) return;
   int over = mem->document()->characterCount() - 1 - maxLength;
   if (over <= 0) return;
   memTrimming = true;
   QTextCursor cursor = mem->textCursor();
-  int end = cursor.position();
-  cursor.setPosition(std::max(0, end - over));
-  cursor.setPosition(end, QTextCursor::KeepAnchor);
-  cursor.removeSelectedText();
-  over = mem->document()->characterCount() - 1 - maxLength;
-  if (over > 0) {  // the cursor was too near the start: cut at the end
+  if (typed && cursor.position() >= over) {
+    cursor.setPosition(cursor.position() - over, QTextCursor::KeepAnchor);
+  } else {
     cursor.movePosition(QTextCursor::End);
     cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, over);
-    cursor.removeSelectedText();
   }
+  cursor.removeSelectedText();
   memTrimming = false;
 }
 
@@ -981,7 +982,7 @@ void CBLineIn::SetMaxLength(int value) {
     d->maxLength = value;
     d->txt->setMaxLength(value > 0 ? value : 32767);
     d->txi->setMaxLength(value > 0 ? value : 32767);
-    d->TrimMemo();
+    d->TrimMemo(false);
   }
   d->Notify("MaxLength");
 }

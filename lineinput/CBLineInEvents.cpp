@@ -82,7 +82,7 @@ bool IsComboNavigationKey(int key) {
 void CBLineInPrivate::EditorTextChanged(QWidget* editor) {
   if (editor == mem) {
     if (memTrimming) return;
-    TrimMemo();
+    TrimMemo(!memFromCode);
   }
   if (silent) return;
   const int ownStyle = editor == txt ? 0 : editor == txi ? 4 : 2;

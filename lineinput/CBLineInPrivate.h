@@ -52,7 +52,7 @@ class CBLineInPrivate {
   void SetComboText(QComboBox* combo, const QString& text);
   void SetEditorText(QLineEdit* e, const QString& text);
   void SetMemoText(const QString& text);
-  void TrimMemo();
+  void TrimMemo(bool typed);
   void ClearMultiStringGrey();
 
   // Ambient values of the host widget.
@@ -130,6 +130,7 @@ class CBLineInPrivate {
   int redrawDepth = 0;
   bool keyReentry = false;
   bool memTrimming = false;
+  bool memFromCode = false;
   QPointer<QWidget> watchedParent;
   OleColor seenAmbientBack = 0, seenAmbientFore = 0;
   QWidget* pressedChild = nullptr;

@@ -1,5 +1,7 @@
 // Text, selection and lists: which editor a get reads and a set writes, the combo list with item
 // data and tags, the check box value, and the children handed to the host.
+#include <QTextCursor>
+
 #include "tests/lineinput/cblinein/LineInputFixture.h"
 
 namespace {
@@ -187,6 +189,23 @@ TEST_F(EditorsTest, ChildrenForTheHost) {
     EXPECT_EQ(li->ComboControl(), c.style == 1 ? cmb0() : nullptr) << c.style;
   }
   EXPECT_EQ(li->ButtonControl(), cmd());
+}
+
+TEST_F(EditorsTest, MaxLengthHoldsInTheMultiLineBoxToo) {
+  li->SetControlStyle(2);
+  li->SetMaxLength(5);
+  EventLog log(li);
+  li->SetText("abcdefgh");
+  EXPECT_EQ(li->Text(), "abcde");
+  EXPECT_EQ(log.Take(), Events{"Change"});
+  QTextCursor c = mem()->textCursor();
+  c.setPosition(2);
+  mem()->setTextCursor(c);
+  mem()->insertPlainText("XY");  // typed in the middle: what goes beyond is dropped there
+  EXPECT_EQ(li->Text(), "abcde");
+  EXPECT_EQ(log.Take(), Events{"Change"});
+  li->SetMaxLength(3);
+  EXPECT_EQ(li->Text(), "abc");
 }
 
 TEST_F(EditorsTest, StyleChangeEmptiesTheLists) {
