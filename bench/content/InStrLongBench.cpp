@@ -1,5 +1,6 @@
-// InStrLong over 8,000,000 bytes of text-like data without an occurrence (the worst case, every
-// byte looked at), both compare modes, needles of 1, 4, 15 and 64 bytes. Reports bytes per second.
+// InStrLong over text-like data without an occurrence (the worst case, every byte looked at), both
+// compare modes, needles of 1, 4, 15 and 64 bytes. Reports bytes per second: over a window of
+// 8,000,000 bytes (memory speed) and over 256 KiB, the piece a file is read in (cache speed).
 #include <benchmark/benchmark.h>
 
 #include <cctype>
@@ -45,7 +46,7 @@ std::string Needle(size_t length) {
 }
 
 void BM_InStrLong(benchmark::State& state) {
-  const std::string& text = Haystack();
+  const std::string_view text = std::string_view(Haystack()).substr(0, static_cast<size_t>(state.range(2)));
   const std::string needle = Needle(static_cast<size_t>(state.range(0)));
   const int32_t mode = static_cast<int32_t>(state.range(1));
   for (auto _ : state) benchmark::DoNotOptimize(InStrLong(1, text, needle, mode));
@@ -55,5 +56,7 @@ void BM_InStrLong(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_InStrLong)->ArgNames({"len", "mode"})->ArgsProduct({{1, 4, 15, 64}, {0, 1}});
+BENCHMARK(BM_InStrLong)
+    ->ArgNames({"len", "mode", "bytes"})
+    ->ArgsProduct({{1, 4, 15, 64}, {0, 1}, {8000000, 256 * 1024}});
 BENCHMARK_MAIN();

@@ -52,6 +52,11 @@ __attribute__((target("avx2"))) inline __m256i Hits32(const unsigned char* p, co
   return _mm256_and_si256(_mm256_cmpeq_epi8(x, v1), _mm256_cmpeq_epi8(y, v2));
 }
 
+// Positions where the first filter byte fit (e) and the second one fits too.
+__attribute__((target("avx2"))) inline uint64_t Bits(__m256i e, __m256i y, __m256i v) {
+  return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(e, _mm256_cmpeq_epi8(y, v))));
+}
+
 template <bool Masked>
 __attribute__((target("avx2"))) Outcome FindAvx2(const Filter& f, const unsigned char* d, size_t n) {
   if (n < f.length) return {};
@@ -80,13 +85,26 @@ __attribute__((target("avx2"))) Outcome FindAvx2(const Filter& f, const unsigned
         a2 = _mm256_or_si256(a2, m1);
         a3 = _mm256_or_si256(a3, m1);
       }
-      __m256i any = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(a0, v1), _mm256_cmpeq_epi8(a1, v1)),
-                                    _mm256_or_si256(_mm256_cmpeq_epi8(a2, v1), _mm256_cmpeq_epi8(a3, v1)));
+      __m256i e0 = _mm256_cmpeq_epi8(a0, v1), e1 = _mm256_cmpeq_epi8(a1, v1);
+      __m256i e2 = _mm256_cmpeq_epi8(a2, v1), e3 = _mm256_cmpeq_epi8(a3, v1);
+      __m256i any = _mm256_or_si256(_mm256_or_si256(e0, e1), _mm256_or_si256(e2, e3));
       if (_mm256_testz_si256(any, any)) continue;
-      for (size_t k = 0; k < 128; k += 32) {
-        uint64_t mask = static_cast<uint32_t>(_mm256_movemask_epi8(Hits32<Masked>(d + i + k, f, v1, m1, v2, m2)));
-        if (mask && CheckMask(f, d, i + k, mask, work, out)) return out;
+      // The second filter byte for all four blocks at once: no branch on which block had a hit.
+      const unsigned char* q = d + i + f.offset2;
+      __m256i y0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
+      __m256i y1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 32));
+      __m256i y2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 64));
+      __m256i y3 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 96));
+      if (Masked) {
+        y0 = _mm256_or_si256(y0, m2);
+        y1 = _mm256_or_si256(y1, m2);
+        y2 = _mm256_or_si256(y2, m2);
+        y3 = _mm256_or_si256(y3, m2);
       }
+      uint64_t low = Bits(e0, y0, v2) | Bits(e1, y1, v2) << 32;
+      uint64_t high = Bits(e2, y2, v2) | Bits(e3, y3, v2) << 32;
+      if (low && CheckMask(f, d, i, low, work, out)) return out;
+      if (high && CheckMask(f, d, i + 64, high, work, out)) return out;
     }
   }
   for (; i + 32 <= count; i += 32) {
