@@ -87,6 +87,11 @@ const std::vector<OptionSpec>& Options() {
          o.loadList = v;
          return std::string();
        }},
+      {'l', "long", false,
+       [](CliOptions& o, const std::string&) {
+         o.longFormat = true;
+         return std::string();
+       }},
       {'h', "help", false,
        [](CliOptions& o, const std::string&) {
          o.help = true;
@@ -159,12 +164,12 @@ CliParseResult ParseCliOptions(const std::vector<std::string>& args) {
     std::string error = spec->apply(r.options, value);
     if (!error.empty()) return fail(error);
     std::string longName = spec->longName;
-    if (longName != "load-list" && longName != "help") walkOptions = true;
+    if (longName != "load-list" && longName != "help" && longName != "long") walkOptions = true;
   }
   if (r.options.help) return r;
   if (!r.options.loadList.empty()) {
     if (!operands.empty() || walkOptions)
-      return fail("--load-list takes no folder and no other options");
+      return fail("--load-list takes no folder and no other options than --long");
     return r;
   }
   if (operands.empty()) return fail("missing FOLDER (see --help)");
@@ -185,12 +190,16 @@ const char* CliUsage() {
          "    -t, --text TEXT          contained text; without it no file is opened\n"
          "    -m, --mode MODE          how TEXT is read: text (default), unicode, hex, ascii\n"
          "    -c, --case-sensitive     exact comparison (default: case-insensitive)\n"
-         "  dateisuche-cli --load-list FILE\n"
+         "    -l, --long               instead of the path the six cells of the result list: name,\n"
+         "                             folder, size, type, time, attributes (tab-separated)\n"
+         "  dateisuche-cli --load-list FILE [--long]\n"
+         "                             --long: each record's path, stored time and size in bytes\n"
          "\n"
          "Prints one line per entry in the order the folder walk finds them (folders end with \"/\").\n"
          "With a TEXT only files that contain it are printed, no folders. TEXT is searched in its\n"
          "Windows-1252 bytes; unicode: its 16-bit little-endian form; hex and ascii: a \";\"-separated\n"
          "list of byte values, hexadecimal or decimal. A list without a valid byte tests no content.\n"
+         "With --long a tab, line break or other control character inside a field prints as \"?\".\n"
          "Exit status: 0 when at least one line was printed, 1 when none, 2 on a usage error or an\n"
          "unreadable list file.\n";
 }

@@ -20,6 +20,7 @@ struct CliOptions {
   std::optional<std::string> text;  // contained text, in Windows-1252 bytes (given as UTF-8)
   TextMode textMode = TextMode::Normal;
   bool caseSensitive = false;
+  bool longFormat = false;        // -l: the six cells of the result list instead of the path
   bool help = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "cli/LongOutput.h"
 #include "dirreader/CBApiDir.h"
 #include "dirreader/FileListFile.h"
 #include "search/engine/SearchCriteria.h"
@@ -31,6 +32,16 @@ int PrintList(const CliOptions& options, OutputSink& sink, std::FILE* err) {
     case dirreader::FileListCheck::Malformed:
       Message(err, "damaged file list file: '" + options.loadList + "'");
       return kExitError;
+  }
+  if (options.longFormat) {
+    std::vector<std::string> paths;
+    std::vector<double> dates;
+    std::vector<int32_t> sizes;
+    std::string base;
+    const int32_t n = dirreader::LoadFileList(options.loadList, paths, dates, sizes, base);
+    for (int32_t i = 1; i <= n && static_cast<size_t>(i) < paths.size(); ++i)
+      PrintListRecord(sink, paths[static_cast<size_t>(i)], dates[static_cast<size_t>(i)], sizes[static_cast<size_t>(i)]);
+    return ExitFor(n);
   }
   dirreader::CBApiDir reader;
   reader.SetReadType(3);
@@ -103,7 +114,8 @@ EntryFilter MakeEntryFilter(const CliOptions& options) {
   return [test](const std::string& path, int16_t) { return test->IsListed(path); };
 }
 
-std::unique_ptr<EntryPrinter> MakeEntryPrinter(const CliOptions&, OutputSink& sink) {
+std::unique_ptr<EntryPrinter> MakeEntryPrinter(const CliOptions& options, OutputSink& sink) {
+  if (options.longFormat) return std::make_unique<LongPrinter>(sink);
   return std::make_unique<PathPrinter>(sink);
 }
 

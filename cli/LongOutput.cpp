@@ -1,0 +1,33 @@
+#include "cli/LongOutput.h"
+
+#include <QString>
+
+#include "search/results/ResultCells.h"
+
+std::string LongField(std::string_view bytes) {
+  std::string out(bytes);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return out;
+}
+
+std::string LongField(const QString& text) { return LongField(text.toStdString()); }
+
+void LongPrinter::Print(const std::string& path, int16_t typ) {
+  const ResultCells c = MakeResultCells(path, typ);
+  const QString* fields[] = {&c.name, &c.folder, &c.size, &c.type, &c.time, &c.attributes};
+  for (size_t i = 0; i < 6; ++i) {
+    if (i) m_sink.Put('\t');
+    m_sink.Write(LongField(*fields[i]));
+  }
+  m_sink.Put('\n');
+}
+
+void PrintListRecord(OutputSink& sink, const std::string& path, double date, int32_t size) {
+  sink.Write(LongField(std::string_view(path)));
+  sink.Put('\t');
+  sink.Write(LongField(DateValueText(date)));
+  sink.Put('\t');
+  sink.Write(std::to_string(size));
+  sink.Put('\n');
+}
