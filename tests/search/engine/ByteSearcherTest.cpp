@@ -104,8 +104,14 @@ TEST(ByteSearcher, KernelsMatchPlainSearch) {
         s.UseKernel(kernel);
         size_t from = len ? rng() % (len + 1) : 0;
         std::string_view view(text.data() + from, len - from);
-        ASSERT_EQ(s.Find(view), NaiveFind(view, find, mode == 1))
-            << "round " << round << " mode " << mode << " find '" << find << "'";
+        size_t expected = NaiveFind(view, find, mode == 1);
+        ASSERT_EQ(s.Find(view), expected) << "round " << round << " mode " << mode << " find '" << find << "'";
+        if (kernel == findkernel::BestKernel()) {
+          int32_t start = static_cast<int32_t>(from) + 1;
+          int32_t at = expected == ByteSearcher::npos ? 0 : static_cast<int32_t>(from + expected) + 1;
+          if (start > static_cast<int32_t>(len)) at = 0;
+          ASSERT_EQ(InStrLong(start, text, find, mode), at) << "round " << round;
+        }
       }
     }
   }

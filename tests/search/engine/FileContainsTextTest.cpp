@@ -277,6 +277,8 @@ TEST(ContentScanner, EqualsWholeFileSearch) {
       for (auto& ch : find) ch = alphabet[rng() % alphabet.size()];
     }
     std::string path = dir.File("r", text);
+    for (int mode : {0, 1})
+      ASSERT_EQ(FileContainsText(path, find, mode), contains(text, find, mode == 1)) << "round " << round;
     for (auto& scanner : scanners) {
       for (int mode : {0, 1}) {
         scanner->SetSearch(find, mode);
