@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include "dirreader/CBApiDir.h"
 #include "lineinput/CBLineIn.h"
@@ -120,6 +121,10 @@ void F_SONDRL::CreateControls() {
   m_mnuPat = std::make_unique<QtMenuArray>(m_mnuPOP);
   m_mnuPat->AddExisting(1, m_mnuPOP->addAction(QString()));
   m_mnuPat->SetCaption(1, m_design.Get("mnuPat(1).Caption"));
+
+  m_statusTimer = new QTimer(this);
+  m_statusTimer->setSingleShot(true);
+  connect(m_statusTimer, &QTimer::timeout, this, &F_SONDRL::ShowPendingStatus);
 
   m_C1->OnResize([this] { C1_Resize(); });
   m_Cont->OnResize([this] { Cont_Resize(); });

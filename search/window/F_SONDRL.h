@@ -3,6 +3,7 @@
 // status line. A search runs inside the Start button's click handler (SearchRun.cpp); start-up,
 // closing and histories are in Settings.cpp; the collapsed and expanded layout in Layout.cpp; the
 // events of the input lines, the recent-folders popup and the result list in Wiring.cpp.
+#include <QElapsedTimer>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -20,6 +21,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 class ResultList;
 
 namespace dirreader {
@@ -130,6 +132,8 @@ class F_SONDRL : public QWidget {
 
   void AD_EnumFilenames(const std::string& fnam, int typ);
   void AD_StatusChanged(const std::string& nam);
+  void ShowPendingStatus();
+  void SetStatus(const QString& text);
   int SelectedOption() const;
   // Enter in an input line.
   void PressStart();
@@ -175,6 +179,11 @@ class F_SONDRL : public QWidget {
   // closes when the Start handler has returned.
   bool m_closePending = false;
   bool m_settingsSaved = false;
+  // Status line during a walk: the folder text waiting for the next pump, and when the last was
+  // shown.
+  std::string m_pendingStatus;
+  QTimer* m_statusTimer = nullptr;
+  QElapsedTimer m_statusPainted;
 
   // Layout state (twips).
   bool m_resultsShown = false;

@@ -5,10 +5,10 @@
 #include <QResizeEvent>
 
 #include "lineinput/CBLineIn.h"
-#include "platform/core/Hooks.h"
 #include "platform/gui/ListView.h"
 #include "search/window/F_SONDRL.h"
 #include "search/window/PictureBox.h"
+#include "search/window/QtHooks.h"
 #include "search/window/Twips.h"
 
 namespace {
@@ -65,7 +65,8 @@ void F_SONDRL::ArrangeWindow(int mode) {
     }
     m_arranging = false;
   }
-  platform::YieldToEvents();
+  // A full yield (not the walk's rationed one): the new layout is shown at once.
+  window::PumpEvents();
 }
 
 void F_SONDRL::C1_Resize() {

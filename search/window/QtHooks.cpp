@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QString>
 
@@ -12,6 +13,7 @@ namespace window {
 namespace {
 bool g_pumping = false;
 bool g_waitCursor = false;
+QElapsedTimer g_lastPump;
 
 void SetPointer(int pointer) {
   const bool wait = pointer == platform::kPointerHourglass;
@@ -33,10 +35,16 @@ void PumpEvents() {
   g_pumping = true;
   QCoreApplication::processEvents();
   g_pumping = false;
+  g_lastPump.start();
+}
+
+void YieldPump() {
+  if (g_lastPump.isValid() && g_lastPump.elapsed() < kYieldIntervalMs) return;
+  PumpEvents();
 }
 
 void InstallQtHooks() {
-  platform::SetYieldHook(&PumpEvents);
+  platform::SetYieldHook(&YieldPump);
   platform::SetMousePointerHook(&SetPointer);
   platform::SetMessageBoxHook(&Message);
 }

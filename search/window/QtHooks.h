@@ -6,7 +6,14 @@
 namespace window {
 
 void InstallQtHooks();
-// Processes pending events unless a yield is already running.
+
+// Processes pending events unless a pump is already running.
 void PumpEvents();
+
+// The yield of the walk and the matcher: they yield for every folder and file, thousands of times
+// a second, and every pump repaints what changed. A pump within kYieldIntervalMs of the last one
+// is skipped; input and repaints still come 25 times a second.
+void YieldPump();
+inline constexpr int kYieldIntervalMs = 40;
 
 }  // namespace window

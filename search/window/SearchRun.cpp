@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include "dirreader/CBApiDir.h"
 #include "lineinput/CBLineIn.h"
@@ -14,6 +15,7 @@
 #include "search/results/ResultList.h"
 #include "search/window/F_SONDRL.h"
 #include "search/window/LineText.h"
+#include "search/window/QtHooks.h"
 #include "search/window/SearchInput.h"
 #include "support/Paths.h"
 
@@ -62,8 +64,7 @@ void F_SONDRL::cmdStart_Click() {
   // ReadContens, which starts with Cancel cleared: such a run ends before it walks.
   if (!m_cancelRequested) m_AD->ReadContens();
 
-  m_lblStat->setText(QString::number(m_results->lvErg()->ListItems().Count()) +
-                     " Dateien gefunden");
+  SetStatus(QString::number(m_results->lvErg()->ListItems().Count()) + " Dateien gefunden");
   m_cmdStart->setEnabled(true);
   m_cmdStop->setEnabled(false);
   m_SearchBytes.clear();
@@ -77,7 +78,7 @@ void F_SONDRL::cmdStop_Click() { m_AD->SetCancel(true); }
 void F_SONDRL::cmdNew_Click() {
   m_AD->SetCancel(true);
   for (CBLineIn* line : {m_txtFnam, m_txtpat, m_txtsfor}) line->SetText(QString());
-  m_lblStat->clear();
+  SetStatus(QString());
   m_cmdStart->setEnabled(true);
   m_cmdStop->setEnabled(false);
   if (isMaximized()) showNormal();
@@ -100,9 +101,28 @@ void F_SONDRL::AD_EnumFilenames(const std::string& fnam, int typ) {
 }
 
 void F_SONDRL::AD_StatusChanged(const std::string& nam) {
-  m_lblStat->setText(window::DisplayPath(nam));
-  // The walk keeps the thread busy: show the text now, not at the next idle time.
-  m_lblStat->repaint();
+  // The walk keeps the thread busy, so the label is painted at once rather than at the next idle
+  // time. Folders come every few microseconds in a warm tree, though, and the eye sees no more
+  // than one text per pump interval: a text that comes sooner after the last one painted waits
+  // for the next pump (the timer fires there), and a newer one replaces it meanwhile.
+  m_pendingStatus = nam;
+  if (!m_statusPainted.isValid() || m_statusPainted.elapsed() >= window::kYieldIntervalMs) {
+    ShowPendingStatus();
+    m_lblStat->repaint();
+  } else if (!m_statusTimer->isActive()) {
+    m_statusTimer->start();
+  }
+}
+
+void F_SONDRL::ShowPendingStatus() {
+  m_statusTimer->stop();
+  m_lblStat->setText(window::DisplayPath(m_pendingStatus));
+  m_statusPainted.start();
+}
+
+void F_SONDRL::SetStatus(const QString& text) {
+  m_statusTimer->stop();  // a folder still waiting must not overwrite this text
+  m_lblStat->setText(text);
 }
 
 int F_SONDRL::SelectedOption() const {

@@ -29,6 +29,7 @@ TEST_F(SearchRunTest, NameSearchListsMatchingFilesAndFoldersAndEndsWithTheCount)
 
   Search("*.txt", docs);
   F_SONDRL& w = Window();
+  Settle();  // a folder text still waiting to be shown must not replace the count
   EXPECT_EQ(SortedRows(), (std::vector<std::string>{docs + "/a.txt", docs + "/b.TXT",
                                                     docs + "/notes.txt", docs + "/sub/c.txt"}))
       << "a folder's row has no trailing separator";
