@@ -17,7 +17,8 @@ long long PropertyStore::ReadInt(const std::string& key, long long def) const {
   if (s == "False") return 0;
   long long v = 0;
   auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-  return r.ec == std::errc() ? v : def;
+  // The whole text must be the number: "1e99" or "12abc" is not 1 or 12 but unreadable.
+  return r.ec == std::errc() && r.ptr == s.data() + s.size() ? v : def;
 }
 
 double PropertyStore::ReadDouble(const std::string& key, double def) const {

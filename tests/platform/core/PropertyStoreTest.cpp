@@ -47,6 +47,8 @@ TEST(PropertyStore, ReadsWithDefaultsAndSkipsDefaultsOnWrite) {
   EXPECT_EQ(store.ReadText("T", ""), "x");
   store.Put("bad", "abc");
   EXPECT_EQ(store.ReadInt("bad", 5), 5);
+  store.Put("prefix", "1e99");  // a number prefix is no number
+  EXPECT_EQ(store.ReadInt("prefix", 5), 5);
   EXPECT_TRUE(store.ReadBool("bad", true));
   store.Put("neg", "-1");
   EXPECT_TRUE(store.ReadBool("neg", false));
