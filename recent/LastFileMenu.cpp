@@ -61,7 +61,7 @@ std::string LastFileMenu::Item(int32_t slot) const {
 std::string LastFileMenu::DisplayForm(const std::string& text) const {
   switch (m_displayStyle) {
     case 0: return ProperCase(text, true);
-    case 2: return LowerCase(text);
+    case 2: return namecase::Lower(text);
     case 3: return namecase::Upper(text);
     default: return text;
   }

@@ -7,6 +7,3 @@
 // separators _ - blank / { ( [ + : & § = ; < > | ~ # \ " CR LF, after lower-casing the whole
 // text when lowerFirst is true. A text that begins with "{" and ends with "}" is returned as it is.
 std::string ProperCase(std::string_view text, bool lowerFirst);
-
-// The whole text in lower case (the counterpart of namecase::Upper).
-std::string LowerCase(std::string_view text);

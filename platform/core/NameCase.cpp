@@ -1,5 +1,7 @@
 #include "platform/core/NameCase.h"
 
+#include <array>
+
 namespace namecase {
 
 char32_t UpperCodePoint(char32_t c) {
@@ -62,23 +64,45 @@ void AppendUtf8(std::string& out, char32_t cp) {
 }
 }  // namespace
 
-std::string Upper(std::string_view s) {
+char32_t LowerCodePoint(char32_t c) {
+  constexpr char32_t kCaseRange = 0x500;  // every pair UpperCodePoint knows lies below
+  static const std::array<char32_t, kCaseRange> table = [] {
+    std::array<char32_t, kCaseRange> t{};
+    for (char32_t i = 0; i < kCaseRange; ++i) t[i] = i;
+    // Ascending, so that the later of two small letters wins (σ over the final ς); the dotless ı
+    // is no lower case of İ.
+    for (char32_t d = 0; d < kCaseRange; ++d) {
+      char32_t u = UpperCodePoint(d);
+      if (u != d && u < kCaseRange && d != 0x131) t[u] = d;
+    }
+    return t;
+  }();
+  return c < kCaseRange ? table[c] : c;
+}
+
+namespace {
+// Maps every character through `fold`; bytes that are no UTF-8 stay as they are.
+template <typename Fold>
+std::string MapCase(std::string_view s, Fold fold) {
   std::string out;
   out.reserve(s.size());
   size_t i = 0;
   while (i < s.size()) {
     size_t start = i;
     char32_t u = NextUnit(s, i);
-    if (u < 0x80) {
-      out.push_back(static_cast<char>(UpperCodePoint(u)));
-    } else if (u >= 0xDC00 && u <= 0xDCFF && i == start + 1) {
-      out.push_back(s[start]);  // a byte that is not UTF-8 stays as it is
-    } else {
-      AppendUtf8(out, UpperCodePoint(u));
-    }
+    bool rawByte = u >= 0xDC00 && u <= 0xDCFF && i == start + 1;
+    char32_t m = rawByte ? u : fold(u);
+    if (m == u)
+      out.append(s.substr(start, i - start));
+    else
+      AppendUtf8(out, m);
   }
   return out;
 }
+}  // namespace
+
+std::string Upper(std::string_view s) { return MapCase(s, UpperCodePoint); }
+std::string Lower(std::string_view s) { return MapCase(s, LowerCodePoint); }
 
 bool EqualNoCase(std::string_view a, std::string_view b) { return CompareNoCase(a, b) == 0; }
 

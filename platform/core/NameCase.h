@@ -8,13 +8,16 @@
 namespace namecase {
 
 char32_t UpperCodePoint(char32_t cp);
+// The inverse of UpperCodePoint (the later of two small letters wins: σ over the final ς).
+char32_t LowerCodePoint(char32_t cp);
 
 // Decodes one unit at s[i]: a valid UTF-8 character, or a single byte (returned as 0xDC00 + byte so
 // that it never equals a real character). Advances i.
 char32_t NextUnit(std::string_view s, size_t& i);
 
-// The upper-case form of a name or path, UTF-8 aware, other bytes kept.
+// The upper-case and lower-case forms of a name or path, UTF-8 aware, other bytes kept.
 std::string Upper(std::string_view s);
+std::string Lower(std::string_view s);
 
 // Case-insensitive equality and order (by the upper-case forms, code unit by code unit).
 bool EqualNoCase(std::string_view a, std::string_view b);

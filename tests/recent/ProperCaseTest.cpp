@@ -1,3 +1,4 @@
+#include "platform/core/NameCase.h"
 #include "recent/ProperCase.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +30,8 @@ TEST(ProperCase, CapitalisesAfterSeparators) {
 }
 
 TEST(ProperCase, LowerCaseIsTheCounterpartOfUpperCase) {
-  EXPECT_EQ(LowerCase("ÄÖÜ ABC ΣΑΣ Ÿ Ž İ"), "äöü abc σασ ÿ ž İ");
-  EXPECT_EQ(LowerCase("A\xC4" "B"), "a\xC4" "b");
+  EXPECT_EQ(namecase::Lower("ÄÖÜ ABC ΣΑΣ Ÿ Ž İ"), "äöü abc σασ ÿ ž İ");
+  EXPECT_EQ(namecase::Lower("A\xC4" "B"), "a\xC4" "b");
 }
 
 }  // namespace
