@@ -1,10 +1,5 @@
 // The content options of dateisuche-cli: -t TEXT, -m MODE, -c. The program is run on a small tree
 // and must print exactly the entries the window would list.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <set>
@@ -13,48 +8,13 @@
 #include <vector>
 
 #include "cli/CliOptions.h"
+#include "tests/cli/RunProgram.h"
 #include "tests/common/TestDir.h"
-
-extern char** environ;
 
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string out;
-};
-
-// Runs the program without a shell; standard error goes to a file that the caller ignores.
-Result RunCli(const std::vector<std::string>& args) {
-  Result r;
-  int out[2];
-  if (pipe(out) != 0) return r;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<std::string> all = {DATEISUCHE_CLI};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid;
-  int spawned = posix_spawn(&pid, DATEISUCHE_CLI, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  if (spawned != 0) {
-    close(out[0]);
-    return r;
-  }
-  char buf[65536];
-  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) r.out.append(buf, static_cast<size_t>(n));
-  close(out[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+using clitest::Result;
+using clitest::RunProgram;
 
 std::set<std::string> Lines(const std::string& text) {
   std::set<std::string> lines;
@@ -97,7 +57,7 @@ TEST(CliContent, PrintsWhatTheWindowWouldList) {
   for (const auto& c : cases) {
     std::vector<std::string> args = c.options;
     args.push_back(dir.Root());
-    Result r = RunCli(args);
+    Result r = RunProgram(args);
     std::set<std::string> expected;
     for (const auto& e : c.expected) expected.insert(dir.Path(e));
     EXPECT_EQ(Lines(r.out), expected) << c.name;
@@ -117,7 +77,7 @@ TEST(CliContent, BadTextOrMode) {
   for (const auto& options : bad) {
     std::vector<std::string> args = options;
     args.push_back(dir.Root());
-    Result r = RunCli(args);
+    Result r = RunProgram(args);
     EXPECT_EQ(r.status, 2) << options[0] << " " << options.back();
     EXPECT_EQ(r.out, "");
   }

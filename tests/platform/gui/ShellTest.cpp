@@ -22,22 +22,12 @@
 #include "platform/gui/ItemIdList.h"
 #include "platform/gui/WindowMessage.h"
 #include "tests/common/TestDir.h"
+#include "tests/common/UrlCatcher.h"
 #include "tests/platform/gui/GuiTestApp.h"
 
 namespace {
 
 using namespace platform;
-
-// Receives the URLs the desktop is asked to open.
-class UrlCatcher : public QObject {
-  Q_OBJECT
- public:
-  UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
-  ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-  std::vector<QUrl> urls;
- public slots:
-  void Open(const QUrl& url) { urls.push_back(url); }
-};
 
 class ShellTest : public ::testing::Test {
  protected:
@@ -285,4 +275,3 @@ TEST_F(ShellTest, TrackPopupMenuTellsTheOwnerFirst) {
 
 }  // namespace
 
-#include "ShellTest.moc"

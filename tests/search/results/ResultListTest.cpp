@@ -14,22 +14,12 @@
 #include "platform/gui/ShellExecute.h"
 #include "platform/gui/SystemIcons.h"
 #include "tests/common/TestDir.h"
+#include "tests/common/UrlCatcher.h"
 #include "tests/platform/gui/GuiTestApp.h"
 
 namespace {
 
 using platform::ListView;
-
-// Receives the URLs the desktop is asked to open.
-class UrlCatcher : public QObject {
-  Q_OBJECT
- public:
-  UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
-  ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-  std::vector<QUrl> urls;
- public slots:
-  void Open(const QUrl& url) { urls.push_back(url); }
-};
 
 class ResultListTest : public ::testing::Test {
  protected:
@@ -177,4 +167,3 @@ TEST_F(ResultListTest, CopyPutsEveryPathWithCrLfOnTheClipboard) {
 
 }  // namespace
 
-#include "ResultListTest.moc"

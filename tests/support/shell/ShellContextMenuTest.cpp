@@ -16,6 +16,7 @@
 #include "platform/gui/WindowMessage.h"
 #include "support/subclass/Subclass.h"
 #include "tests/common/TestDir.h"
+#include "tests/common/UrlCatcher.h"
 #include "tests/platform/gui/GuiTestApp.h"
 
 namespace {
@@ -75,17 +76,6 @@ class FakeFolder : public ShellFolder {
 
  private:
   FakeMenu* m_menu;
-};
-
-// Receives the URLs the desktop is asked to open.
-class UrlCatcher : public QObject {
-  Q_OBJECT
- public:
-  UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
-  ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-  std::vector<QUrl> urls;
- public slots:
-  void Open(const QUrl& url) { urls.push_back(url); }
 };
 
 class ShellContextMenuTest : public ::testing::Test {
@@ -234,4 +224,3 @@ TEST_F(ShellContextMenuTest, ShownMenuIsDrivenByTheKeyboard) {
 
 }  // namespace
 
-#include "ShellContextMenuTest.moc"
