@@ -1,8 +1,15 @@
 // The window's two forms, its minimum sizes and the placement of the frames when the size changes.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
+
+#include "dirreader/CBApiDir.h"
+#include "recent/QtMenuArray.h"
+#include "search/window/WindowDesign.h"
 
 #include "search/window/F_SONDRL.h"
 #include "platform/gui/ListView.h"
@@ -91,6 +98,74 @@ TEST_F(LayoutTest, OnlyTheExpandedFormStaysMaximized) {
   Settle();
   EXPECT_FALSE(w.isMaximized());
   EXPECT_FALSE(w.ResultsShown());
+}
+
+}  // namespace
+
+namespace {
+
+// Every control carries its stored design: place and size in twips within its parent, caption,
+// state and tool tip.
+TEST_F(LayoutTest, ControlsCarryTheirStoredDesign) {
+  F_SONDRL& w = Window();
+  struct Case {
+    QWidget* control;
+    QWidget* parent;
+    QRect twips;
+    const char* caption;
+  } cases[] = {
+      {w.chkSubDir(), w.C1(), {60, 1200, 2952, 192}, "Untergeordnete Ordner einbeziehen"},
+      {w.chkBin(), w.C1(), {3300, 1200, 2172, 192}, "Gross/Kleinschreibung"},
+      {w.optA(0), w.C1(), {60, 1500, 1572, 192}, "normaler Text"},
+      {w.optA(1), w.C1(), {1740, 1500, 1152, 192}, "Unicode"},
+      {w.optA(2), w.C1(), {3000, 1500, 1152, 192}, "HEX-Wert"},
+      {w.optA(3), w.C1(), {4260, 1500, 1212, 192}, "Ascii-Wert"},
+      {w.cmdStart(), w.C2(), {60, 60, 1452, 372}, "&Starten"},
+      {w.cmdStop(), w.C2(), {60, 480, 1452, 372}, "&Anhalten"},
+      {w.cmdNew(), w.C2(), {60, 900, 1452, 372}, "&Neue Suche"},
+      {w.cmdS(), w.C2(), {1140, 1440, 375, 315}, "S"},
+      {w.Image1(), w.C2(), {540, 1320, 480, 480}, nullptr},
+      {w.txtFnam(), w.C1(), {60, 60, -1, -1}, nullptr},
+      {w.txtpat(), w.C1(), {60, 420, -1, -1}, nullptr},
+      {w.txtsfor(), w.C1(), {60, 780, -1, -1}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.control->objectName().toStdString());
+    EXPECT_EQ(c.control->parentWidget(), c.parent);
+    EXPECT_EQ(c.control->pos(), QPoint(PxX(c.twips.x()), PxY(c.twips.y())));
+    // Check boxes and option buttons may grow to show their caption in a wider font.
+    if (c.twips.width() > 0) EXPECT_GE(c.control->width(), PxX(c.twips.width()));
+    if (c.twips.height() > 0) EXPECT_EQ(c.control->height(), PxY(c.twips.height()));
+    if (c.caption) EXPECT_EQ(qobject_cast<QAbstractButton*>(c.control)->text(), c.caption);
+  }
+  EXPECT_TRUE(w.chkSubDir()->isChecked());
+  EXPECT_FALSE(w.chkBin()->isChecked());
+  EXPECT_TRUE(w.optA(0)->isChecked());
+  EXPECT_FALSE(w.cmdStop()->isEnabled());
+  EXPECT_EQ(w.cmdS()->toolTip(), "Dateiliste speichern...");
+  EXPECT_FALSE(w.Image1()->pixmap().isNull());
+  EXPECT_FALSE(w.imgE()->pixmap().isNull());
+  EXPECT_FALSE(w.windowIcon().isNull());
+  const std::pair<CBLineIn*, const char*> lines[] = {
+      {w.txtFnam(), "Name :"}, {w.txtpat(), "Suchen in :"}, {w.txtsfor(), "Enthaltener Text :"}};
+  for (const auto& [line, caption] : lines) EXPECT_EQ(line->Caption(), caption);
+  EXPECT_EQ(w.txtFnam()->CommandStyle(), 4);
+  EXPECT_EQ(w.txtpat()->CommandStyle(), 3);
+  EXPECT_EQ(w.txtpat()->DlgPathCaption(),
+            "Wählen Sie den Ordner in dem der gewählte Begriff gesucht werden soll :");
+  EXPECT_EQ(w.txtsfor()->ControlStyle(), 1);
+  EXPECT_EQ(w.txtsfor()->ComboLines(), 32);
+  EXPECT_FALSE(w.txtsfor()->ButtonShow());
+  EXPECT_TRUE(w.AD().IncludeSubDirs());
+  EXPECT_EQ(w.AD().ReadType(), 0);
+  EXPECT_TRUE(w.AD().ShowStatus());
+  // The popup's first element is "@" in the design; the recent-folders object redraws it at load.
+  EXPECT_EQ(window::LoadWindowDesign().Get("mnuPat(1).Caption"), "@");
+  EXPECT_EQ(w.mnuPat().Caption(1), "&1: ");
+}
+
+TEST(WindowDesignTest, AMissingDesignGivesEmptyValues) {
+  EXPECT_TRUE(window::LoadWindowDesign("/no/such/design").Values().empty());
 }
 
 }  // namespace

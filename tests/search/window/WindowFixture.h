@@ -32,7 +32,7 @@ class WindowFixture : public ::testing::Test {
     setenv("XDG_CONFIG_HOME", m_config.Folder("config").c_str(), 1);
   }
   ~WindowFixture() override {
-    platform::SetYieldHook(&window::PumpEvents);
+    platform::SetYieldHook(&window::YieldPump);
     m_window.reset();
   }
 
