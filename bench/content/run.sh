@@ -9,20 +9,10 @@
 #   BUILD_DIR=build-x bench/content/run.sh    (default build/; needs dateisuche-cli and make-corpus)
 #   ROUNDS=5 RUNS=10 bench/content/run.sh     (each round runs all six programs in turn)
 set -euo pipefail
-root="$(cd "$(dirname "$0")/../.." && pwd)"
-build="${BUILD_DIR:-$root/build}"
-case "$build" in /*) ;; *) build="$root/$build" ;; esac
-parent="${1:-$root/bench/out}"
+source "$(dirname "$0")/../lib.sh"
 rounds="${ROUNDS:-3}"
 runs="${RUNS:-5}"
-cli="$build/cli/dateisuche-cli"
-gen="$build/bench/corpus/make-corpus"
-for exe in "$cli" "$gen"; do
-  if [ ! -x "$exe" ]; then
-    echo "missing $exe: cmake --build $build --target dateisuche-cli make-corpus" >&2
-    exit 2
-  fi
-done
+bench_require_built "$cli" "$gen"
 for tool in rg grep hyperfine jq; do
   if ! command -v "$tool" >/dev/null; then
     echo "missing $tool: apt-get install ripgrep grep hyperfine jq" >&2
@@ -34,18 +24,6 @@ done
 needle="Zauberwort-4711"
 lower="zauberwort-4711"
 
-# A corpus is made once, again only when its options change.
-make_corpus() {
-  local dir="$1"
-  shift
-  local stamp="$dir.options"
-  if [ ! -d "$dir" ] || [ "$(cat "$stamp" 2>/dev/null)" != "$*" ]; then
-    rm -rf "$dir" "$stamp"
-    echo "making $dir ..."
-    "$gen" --out "$dir" "$@" --quiet
-    echo "$*" >"$stamp"
-  fi
-}
 mkdir -p "$parent"
 tree="$parent/content-tree"
 big="$parent/content-big"

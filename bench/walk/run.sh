@@ -7,32 +7,13 @@
 #   BUILD_DIR=build-x bench/walk/run.sh    (default build/; needs dateisuche-cli and make-corpus)
 #   ROUNDS=5 RUNS=10 bench/walk/run.sh     (rounds alternate the three programs)
 set -euo pipefail
-root="$(cd "$(dirname "$0")/../.." && pwd)"
-build="${BUILD_DIR:-$root/build}"
-case "$build" in /*) ;; *) build="$root/$build" ;; esac
-parent="${1:-$root/bench/out}"
+source "$(dirname "$0")/../lib.sh"
 rounds="${ROUNDS:-3}"
 runs="${RUNS:-10}"
-cli="$build/cli/dateisuche-cli"
-gen="$build/bench/corpus/make-corpus"
-for exe in "$cli" "$gen"; do
-  if [ ! -x "$exe" ]; then
-    echo "missing $exe: cmake --build $build --target dateisuche-cli make-corpus" >&2
-    exit 2
-  fi
-done
+bench_require_built "$cli" "$gen"
 
-# The tree: made once, again only when the options change.
-corpus_opts=(--files 60000 --folders 4000 --seed 1)
-mkdir -p "$parent"
 tree="$parent/walk-tree"
-stamp="$parent/walk-tree.options"
-if [ ! -d "$tree" ] || [ "$(cat "$stamp" 2>/dev/null)" != "${corpus_opts[*]}" ]; then
-  rm -rf "$tree" "$stamp"
-  echo "making the tree in $tree ..."
-  "$gen" --out "$tree" "${corpus_opts[@]}" --quiet
-  echo "${corpus_opts[*]}" >"$stamp"
-fi
+make_corpus "$tree" --files 60000 --folders 4000 --seed 1
 
 fd_bin="$(command -v fdfind || command -v fd || true)"
 if [ -z "$fd_bin" ]; then
