@@ -8,7 +8,7 @@ namespace {
 std::function<void()> g_yield;
 std::function<void(int)> g_pointerHook;
 int g_pointer = kPointerDefault;
-std::function<void(const std::string&, const std::string&)> g_messageBox;
+MessageBoxHook g_messageBox;
 double g_twipsX = 15.0, g_twipsY = 15.0;
 }  // namespace
 
@@ -24,11 +24,18 @@ void SetMousePointer(int pointer) {
   if (g_pointerHook) g_pointerHook(pointer);
 }
 
+void SetMessageBoxHook(MessageBoxHook hook) { g_messageBox = std::move(hook); }
 void SetMessageBoxHook(std::function<void(const std::string&, const std::string&)> hook) {
-  g_messageBox = std::move(hook);
+  if (!hook) {
+    g_messageBox = nullptr;
+    return;
+  }
+  g_messageBox = [hook = std::move(hook)](const std::string& title, const std::string& text,
+                                          MessageIcon) { hook(title, text); };
 }
-void ShowMessage(const std::string& title, const std::string& text) {
-  if (g_messageBox) g_messageBox(title, text);
+void SetMessageBoxHook(std::nullptr_t) { g_messageBox = nullptr; }
+void ShowMessage(const std::string& title, const std::string& text, MessageIcon icon) {
+  if (g_messageBox) g_messageBox(title, text, icon);
 }
 
 void SetTwipsPerPixel(double x, double y) {

@@ -109,6 +109,7 @@ int32_t ResultFromErrno(int errorNumber) {
 bool CheckResult(int32_t code) {
   if (code >= 0) return true;
   // A negative code shows its 32-bit pattern: always eight digits.
-  platform::ShowMessage("", "Fehler : &H" + Hex(static_cast<uint32_t>(code)) + ", " + SystemMessage(code));
+  platform::ShowMessage("", "Fehler : &H" + Hex(static_cast<uint32_t>(code)) + ", " + SystemMessage(code),
+                        platform::MessageIcon::Exclamation);
   return false;
 }

@@ -77,7 +77,8 @@ bool HookWindow(QObject* window, WindowProc proc) {
     window->setProperty(kOldWndProc, QVariant());
     delete hook;
   }
-  platform::ShowMessage("", SubclassErrorText(reinterpret_cast<quintptr>(window), errorNumber, description));
+  platform::ShowMessage("", SubclassErrorText(reinterpret_cast<quintptr>(window), errorNumber, description),
+                        platform::MessageIcon::Exclamation);
   return false;
 }
 

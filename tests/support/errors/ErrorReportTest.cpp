@@ -13,13 +13,16 @@ namespace {
 class ErrorReportTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::SetMessageBoxHook([this](const std::string& title, const std::string& text) {
-      titles.push_back(title);
-      texts.push_back(text);
-    });
+    platform::SetMessageBoxHook(
+        [this](const std::string& title, const std::string& text, platform::MessageIcon icon) {
+          titles.push_back(title);
+          texts.push_back(text);
+          icons.push_back(icon);
+        });
   }
   void TearDown() override { platform::SetMessageBoxHook(nullptr); }
   std::vector<std::string> titles, texts;
+  std::vector<platform::MessageIcon> icons;
 };
 
 TEST_F(ErrorReportTest, SuccessCodesShowNothing) {
@@ -45,6 +48,7 @@ TEST_F(ErrorReportTest, FailureShowsCodeAndText) {
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0], c.text);
     EXPECT_EQ(titles[0], "");  // the application's title
+    EXPECT_EQ(icons[0], platform::MessageIcon::Exclamation);
   }
 }
 
