@@ -120,18 +120,17 @@ void F_SONDRL::closeEvent(QCloseEvent* event) {
 
 void F_SONDRL::LoadLastInputs() {
   m_txtFnam->SetText(FromUtf8(ReadIniValue(m_SettingsIniFile, kLastSection, "FN", "")));
-  m_txtpat->SetText(FromUtf8(ReadIniValue(m_SettingsIniFile, kLastSection, "PT", "")));
+  window::SetPathText(m_txtpat, ReadIniValue(m_SettingsIniFile, kLastSection, "PT", ""));
   m_txtsfor->SetText(FromUtf8(ReadIniValue(m_SettingsIniFile, kLastSection, "SF", "")));
 }
 
 void F_SONDRL::SaveLastInputs() {
-  const std::pair<CBLineIn*, const char*> lines[] = {
-      {m_txtFnam, "FN"}, {m_txtpat, "PT"}, {m_txtsfor, "SF"}};
-  // An empty line is not written: the value stored before stays.
-  for (const auto& [line, key] : lines) {
-    const std::string text = Utf8(line->Text());
+  // The folder keeps its exact bytes. An empty line is not written: the value stored before stays.
+  const std::pair<std::string, const char*> lines[] = {{Utf8(m_txtFnam->Text()), "FN"},
+                                                       {window::PathText(m_txtpat), "PT"},
+                                                       {Utf8(m_txtsfor->Text()), "SF"}};
+  for (const auto& [text, key] : lines)
     if (!text.empty()) WriteIniValue(m_SettingsIniFile, kLastSection, key, text);
-  }
 }
 
 void F_SONDRL::LoadTextHistory() {

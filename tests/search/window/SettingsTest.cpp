@@ -111,6 +111,22 @@ TEST_F(SettingsTest, AFolderOnTheCommandLineWinsOverTheStoredOne) {
   }
 }
 
+// A folder name that is not valid UTF-8 cannot be shown exactly; the folder line still searches
+// and stores the folder by its own bytes.
+TEST_F(SettingsTest, AFolderNameThatIsNotUtf8KeepsItsBytes) {
+  const std::string folder = m_tree.Folder("caf\xE9");
+  m_tree.File("caf\xE9/menu.txt", "x");
+  F_SONDRL& w = Reopen("\"" + folder + "\"");
+  w.txtFnam()->SetText("*.txt");
+  w.cmdStart()->click();
+  ASSERT_EQ(w.lvErg()->ListItems().Count(), 1);
+  EXPECT_EQ(w.lvErg()->ListItems().Item(1).Tag(), folder + "/menu.txt");
+  Reopen();
+  EXPECT_EQ(ReadIniValue(Window().SettingsIniFile(), "Last", "PT", ""), folder);
+  Window().cmdStart()->click();
+  EXPECT_EQ(Window().lvErg()->ListItems().Count(), 1) << "the stored folder, read back";
+}
+
 TEST_F(SettingsTest, AnUnwritableHistoryFileLosesNothingElse) {
   // The program folder may be read-only: the history is then not saved, without a message.
   std::filesystem::create_directory(HistoryIni());  // a folder where the file would go

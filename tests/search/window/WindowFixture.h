@@ -30,6 +30,10 @@ class WindowFixture : public ::testing::Test {
   WindowFixture() {
     WindowTestApp();
     setenv("XDG_CONFIG_HOME", m_config.Folder("config").c_str(), 1);
+    // No message box is ever left open: one that a test does not expect fails it.
+    platform::SetMessageBoxHook([](const std::string& title, const std::string& text) {
+      ADD_FAILURE() << "unexpected message box " << title << ": " << text;
+    });
   }
   ~WindowFixture() override {
     platform::SetYieldHook(&window::YieldPump);
