@@ -30,7 +30,9 @@ void ExpectFramesFollow(F_SONDRL& w) {
   EXPECT_EQ(w.C1()->width(), w.C2()->x() - PxX(60) - w.C1()->x());
   EXPECT_EQ(w.Cont()->width(), w.width() - PxX(120));
   // A negative height (collapsed: the frame lies below the window) is refused and skipped.
-  if (w.height() >= w.Cont()->y()) EXPECT_EQ(w.Cont()->height(), w.height() - w.Cont()->y());
+  if (w.height() >= w.Cont()->y()) {
+    EXPECT_EQ(w.Cont()->height(), w.height() - w.Cont()->y());
+  }
   for (QWidget* line : w.InputLines()) EXPECT_EQ(line->width(), w.C1()->width() - PxX(180));
 }
 
@@ -134,9 +136,15 @@ TEST_F(LayoutTest, ControlsCarryTheirStoredDesign) {
     EXPECT_EQ(c.control->parentWidget(), c.parent);
     EXPECT_EQ(c.control->pos(), QPoint(PxX(c.twips.x()), PxY(c.twips.y())));
     // Check boxes and option buttons may grow to show their caption in a wider font.
-    if (c.twips.width() > 0) EXPECT_GE(c.control->width(), PxX(c.twips.width()));
-    if (c.twips.height() > 0) EXPECT_EQ(c.control->height(), PxY(c.twips.height()));
-    if (c.caption) EXPECT_EQ(qobject_cast<QAbstractButton*>(c.control)->text(), c.caption);
+    if (c.twips.width() > 0) {
+      EXPECT_GE(c.control->width(), PxX(c.twips.width()));
+    }
+    if (c.twips.height() > 0) {
+      EXPECT_EQ(c.control->height(), PxY(c.twips.height()));
+    }
+    if (c.caption) {
+      EXPECT_EQ(qobject_cast<QAbstractButton*>(c.control)->text(), c.caption);
+    }
   }
   EXPECT_TRUE(w.chkSubDir()->isChecked());
   EXPECT_FALSE(w.chkBin()->isChecked());
