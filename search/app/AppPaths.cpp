@@ -1,5 +1,7 @@
 #include "search/app/AppPaths.h"
 
+#include <unistd.h>
+
 #include "platform/core/AppInfo.h"
 #include "support/Paths.h"
 
@@ -49,4 +51,9 @@ std::string StripQuotes(const std::string& text, int flags) {
     s.erase(last == std::string::npos ? 0 : last + 1);
   }
   return TrimSpaces(s);
+}
+
+std::string HistoryIniFileFor(const std::string& besideProgram, const std::string& settingsFile) {
+  const std::string folder = FolderPart(besideProgram);
+  return access(folder.empty() ? "." : folder.c_str(), W_OK) == 0 ? besideProgram : settingsFile;
 }

@@ -15,3 +15,7 @@ std::string UserDataFolder(const std::string& subfolder);
 
 // The text without enclosing quote characters (' and ") and blanks. flags: 1 left, 2 right.
 std::string StripQuotes(const std::string& text, int flags);
+
+// The history file: beside the program where that folder can be written, else the settings file
+// (an installed program's folder, such as /usr/bin, is not the user's to write).
+std::string HistoryIniFileFor(const std::string& besideProgram, const std::string& settingsFile);

@@ -23,9 +23,14 @@ void SetPointer(int pointer) {
   else QApplication::restoreOverrideCursor();
 }
 
-void Message(const std::string& title, const std::string& text) {
-  QMessageBox box(QMessageBox::Information, QString::fromStdString(title),
-                  QString::fromStdString(text), QMessageBox::Ok, QApplication::activeWindow());
+void Message(const std::string& title, const std::string& text, platform::MessageIcon icon) {
+  // An empty title stands for the application's own.
+  const QString caption =
+      title.empty() ? QApplication::applicationDisplayName() : QString::fromStdString(title);
+  QMessageBox box(icon == platform::MessageIcon::Exclamation ? QMessageBox::Warning
+                                                             : QMessageBox::Information,
+                  caption, QString::fromStdString(text), QMessageBox::Ok,
+                  QApplication::activeWindow());
   box.exec();
 }
 }  // namespace
@@ -46,7 +51,7 @@ void YieldPump() {
 void InstallQtHooks() {
   platform::SetYieldHook(&YieldPump);
   platform::SetMousePointerHook(&SetPointer);
-  platform::SetMessageBoxHook(&Message);
+  platform::SetMessageBoxHook(platform::MessageBoxHook(&Message));
 }
 
 }  // namespace window

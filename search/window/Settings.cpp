@@ -58,9 +58,10 @@ int LoadedForms() {
 
 void F_SONDRL::Load() {
   m_IsMainWindow = LoadedForms() == 1 ? 1 : 0;
-  m_HistoryIniFile =
-      m_options.historyIniFile.empty() ? AppFileName("ini", "") : m_options.historyIniFile;
   m_SettingsIniFile = UserDataFolder("Search") + platform::ExecutableBaseName() + ".ini";
+  m_HistoryIniFile = m_options.historyIniFile.empty()
+                         ? HistoryIniFileFor(AppFileName("ini", ""), m_SettingsIniFile)
+                         : m_options.historyIniFile;
 
   const QRect outer = frameGeometry();
   const int measuredHeight = static_cast<int>(PixelsToTwipsY(outer.height() - height()));

@@ -50,3 +50,10 @@ TEST(UserDataFolder, FallsBackToHomeWhenNothingCanBeCreated) {
   EXPECT_EQ(UserDataFolder("Search"), dir.Root() + "/");
   unsetenv("XDG_CONFIG_HOME");
 }
+
+TEST(HistoryIniFileFor, BesideTheProgramOnlyWhereItCanBeWritten) {
+  TestDir dir;
+  const std::string beside = dir.Path("dateisuche.ini"), settings = dir.Path("cfg/dateisuche.ini");
+  EXPECT_EQ(HistoryIniFileFor(beside, settings), beside);
+  EXPECT_EQ(HistoryIniFileFor(dir.Path("missing/dateisuche.ini"), settings), settings);
+}
