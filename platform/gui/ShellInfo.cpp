@@ -3,10 +3,13 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
 #include <set>
 
 #include <QFile>
+#include <QHash>
+#include <QLocale>
 
 #include "platform/gui/ItemIdList.h"
 
@@ -70,8 +73,47 @@ QString NameOf(const std::string& path) {
   return QFile::decodeName(QByteArray::fromStdString(slash == std::string::npos ? p : p.substr(slash + 1)));
 }
 
+// The database compiles some of its name patterns again for every name it is asked about, and a
+// result row asks twice (type name and icon), so answers are kept per name, and type names per
+// type in the locale they were made for. The database itself looks for changes on disk only every
+// 5 seconds; the memo is dropped as often, and when it grows large.
+struct MimeMemo {
+  std::chrono::steady_clock::time_point born;
+  QHash<QString, QMimeType> byName;
+  QHash<QString, QString> comments;
+  QLocale locale;
+};
+constexpr auto kMemoLifetime = std::chrono::seconds(5);
+constexpr qsizetype kMemoNames = 2048;
+
+MimeMemo& Memo() {
+  thread_local MimeMemo memo;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - memo.born > kMemoLifetime || memo.byName.size() >= kMemoNames) {
+    memo.byName.clear();
+    memo.comments.clear();
+    memo.born = now;
+  }
+  return memo;
+}
+
+QString CommentOf(const QMimeType& type) {
+  MimeMemo& memo = Memo();
+  const QLocale locale;
+  if (locale != memo.locale) {
+    memo.comments.clear();
+    memo.locale = locale;
+  }
+  const QString name = type.name();
+  auto hit = memo.comments.constFind(name);
+  if (hit != memo.comments.cend()) return *hit;
+  QString comment = type.comment();
+  memo.comments.insert(name, comment);
+  return comment;
+}
+
 QString CommentOf(const QMimeDatabase& db, const char* mimeName) {
-  return db.mimeTypeForName(QString::fromLatin1(mimeName)).comment();
+  return CommentOf(db.mimeTypeForName(QString::fromLatin1(mimeName)));
 }
 
 // The type name: special objects by their kind, files by their name. A name the database does not
@@ -88,40 +130,27 @@ QString TypeNameOf(const std::string& path, bool byName, bool folderByName, cons
   }
   QMimeType type = MimeTypeByName(db, NameOf(path));
   if (!type.isValid() || type.isDefault()) return {};
-  return type.comment();
+  return CommentOf(type);
 }
 
-}  // namespace
-
-QMimeType MimeTypeByName(const QMimeDatabase& db, const QString& name) {
+QMimeType LookUpByName(const QMimeDatabase& db, const QString& name) {
   QMimeType type = db.mimeTypeForFile(name, QMimeDatabase::MatchExtension);
   if ((!type.isValid() || type.isDefault()) && name.startsWith(QLatin1Char('.')))
     type = db.mimeTypeForFile(QLatin1Char('x') + name, QMimeDatabase::MatchExtension);
   return type;
 }
 
-void SetShellIconSource(ShellIconSource* source) { g_iconSource = source; }
-ShellIconSource* CurrentShellIconSource() { return g_iconSource; }
-
-void SetUsershareFolder(const std::string& folder) {
-  ShareCache& c = Shares();
-  c.folder = folder;
-  c.loaded = false;
-  c.paths.clear();
-}
-
-bool IsSharedFolder(const std::string& path) {
-  ShareCache& c = Shares();
-  RefreshShares(c);
-  return !c.paths.empty() && c.paths.count(WithoutTrailingSlash(path)) != 0;
-}
-
-uintptr_t GetShellFileInfo(const std::string& path, uint32_t fileAttributes, ShFileInfo* info,
-                           uint32_t flags) {
+// path: the object; known: its lstat when the caller made one (only read when the call is not by
+// name).
+uintptr_t FileInfo(const std::string& path, uint32_t fileAttributes, const struct stat* known, ShFileInfo* info,
+                   uint32_t flags) {
   if (path.empty()) return 0;
   const bool byName = (flags & SHGFI_USEFILEATTRIBUTES) != 0;
   struct stat st {};
-  if (!byName && lstat(path.c_str(), &st) != 0) return 0;
+  if (!byName) {
+    if (known) st = *known;
+    else if (lstat(path.c_str(), &st) != 0) return 0;
+  }
   const bool folder = byName ? (fileAttributes & kShellAttrDirectory) != 0 : S_ISDIR(st.st_mode);
   ShFileInfo scratch;
   ShFileInfo& out = info ? *info : scratch;
@@ -155,6 +184,42 @@ uintptr_t GetShellFileInfo(const std::string& path, uint32_t fileAttributes, ShF
     if (flags & SHGFI_SYSICONINDEX) result = static_cast<uintptr_t>(g_iconSource->ImageListHandle(small));
   }
   return result;
+}
+
+}  // namespace
+
+QMimeType MimeTypeByName(const QMimeDatabase& db, const QString& name) {
+  MimeMemo& memo = Memo();
+  auto hit = memo.byName.constFind(name);
+  if (hit != memo.byName.cend()) return *hit;
+  QMimeType type = LookUpByName(db, name);
+  memo.byName.insert(name, type);
+  return type;
+}
+
+void SetShellIconSource(ShellIconSource* source) { g_iconSource = source; }
+ShellIconSource* CurrentShellIconSource() { return g_iconSource; }
+
+void SetUsershareFolder(const std::string& folder) {
+  ShareCache& c = Shares();
+  c.folder = folder;
+  c.loaded = false;
+  c.paths.clear();
+}
+
+bool IsSharedFolder(const std::string& path) {
+  ShareCache& c = Shares();
+  RefreshShares(c);
+  return !c.paths.empty() && c.paths.count(WithoutTrailingSlash(path)) != 0;
+}
+
+uintptr_t GetShellFileInfo(const std::string& path, uint32_t fileAttributes, ShFileInfo* info,
+                           uint32_t flags) {
+  return FileInfo(path, fileAttributes, nullptr, info, flags);
+}
+
+uintptr_t GetShellFileInfo(const std::string& path, const struct stat& st, ShFileInfo* info, uint32_t flags) {
+  return FileInfo(path, S_ISDIR(st.st_mode) ? kShellAttrDirectory : 0, &st, info, flags);
 }
 
 uintptr_t GetShellFileInfo(const uint8_t* idList, uint32_t fileAttributes, ShFileInfo* info,

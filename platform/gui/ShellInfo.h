@@ -4,6 +4,8 @@
 // by name; the contents of a file are never read. Only an lstat (and, for folders, the share list)
 // tells what kind of object a path is. Icons come from the icon source that the window part
 // installs (FileIconInit); without one the icon requests give nothing. QtCore only.
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <string>
 
@@ -64,12 +66,15 @@ ShellIconSource* CurrentShellIconSource();
 // The result: the image list handle for SHGFI_SYSICONINDEX, else non-zero on success.
 uintptr_t GetShellFileInfo(const std::string& path, uint32_t fileAttributes, ShFileInfo* info,
                            uint32_t flags);
+// The same for a path whose lstat the caller has just made (st), so that the path is not looked at
+// again; with SHGFI_USEFILEATTRIBUTES, st only tells folder from file.
+uintptr_t GetShellFileInfo(const std::string& path, const struct stat& st, ShFileInfo* info, uint32_t flags);
 // The same for an absolute item identifier list (SHGFI_PIDL is implied).
 uintptr_t GetShellFileInfo(const uint8_t* idList, uint32_t fileAttributes, ShFileInfo* info,
                            uint32_t flags);
 
 // The MIME type of a name, by the name alone; a name that is nothing but an extension (".txt")
-// counts as a name with that extension.
+// counts as a name with that extension. Answers are kept for a few seconds (per thread).
 QMimeType MimeTypeByName(const QMimeDatabase& db, const QString& name);
 
 // Folders shared with the network, from the Samba user-share definitions ("path=" lines). The

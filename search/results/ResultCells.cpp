@@ -18,13 +18,72 @@ namespace {
 QString Decoded(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
 
 // The separator between hours and minutes in the locale's time format.
-QString TimeSeparator() {
-  const QString f = QLocale().timeFormat(QLocale::ShortFormat);
+QString TimeSeparatorOf(const QLocale& locale) {
+  const QString f = locale.timeFormat(QLocale::ShortFormat);
   int i = 0;
   while (i < f.size() && f[i] != QLatin1Char('h') && f[i] != QLatin1Char('H')) ++i;
   while (i < f.size() && (f[i] == QLatin1Char('h') || f[i] == QLatin1Char('H'))) ++i;
   if (i < f.size() && !f[i].isLetter() && f[i] != QLatin1Char('\'') && !f[i].isSpace()) return QString(f[i]);
   return QStringLiteral(":");
+}
+
+// What the cells take from the locale, made again only when the default locale changes (every row
+// asks for it).
+struct LocaleParts {
+  QLocale base;
+  QLocale grouped;  // "#,##0": always grouped, whatever the locale's default number options say
+  QString timeSeparator;
+};
+
+const LocaleParts& CurrentLocaleParts() {
+  thread_local LocaleParts parts{QLocale::c(), QLocale::c(), QString()};
+  const QLocale now;
+  if (parts.timeSeparator.isEmpty() || now != parts.base) {
+    parts.base = now;
+    parts.grouped = now;
+    parts.grouped.setNumberOptions(now.numberOptions() & ~QLocale::OmitGroupSeparator);
+    parts.timeSeparator = TimeSeparatorOf(now);
+  }
+  return parts;
+}
+
+void PutTwoDigits(QChar*& out, int n) {
+  *out++ = QLatin1Char(static_cast<char>('0' + n / 10));
+  *out++ = QLatin1Char(static_cast<char>('0' + n % 10));
+}
+
+QString TypeTextOf(const std::string& path, const platform::ShFileInfo* shell) {
+  if (shell) {
+    QString type = TextBeforeNull(shell->szTypeName);
+    if (!type.isEmpty()) return type;
+  }
+  std::string ext = ExtensionPart(path);
+  if (!ext.empty()) return Decoded(ext).toUpper() + QStringLiteral(" Datei");
+  return QStringLiteral("Datei");
+}
+
+QString DisplayNameOf(const std::string& path, const platform::ShFileInfo* shell) {
+  if (shell) return TextBeforeNull(shell->szDisplayName);
+  return WordProperCase(Decoded(FileNamePart(path)));
+}
+
+QString LettersOf(uint32_t a) {
+  static const struct {
+    char letter;
+    uint32_t bit;
+  } kLetters[] = {{'C', 0x800}, {'E', 0x40}, {'T', 0x100}, {'R', 0x1}, {'H', 0x2}, {'S', 0x4}, {'A', 0x20}};
+  QString letters;
+  for (const auto& l : kLetters)
+    if (a & l.bit) letters += QLatin1Char(l.letter);
+  return letters;
+}
+
+// The name whose leading dot makes an entry hidden: the last part that a separator does not end.
+const char* AttributeName(const char* path) {
+  const char* slash = nullptr;
+  for (const char* p = path; *p; ++p)
+    if (*p == '/' && p[1]) slash = p;
+  return slash ? slash + 1 : path;
 }
 
 }  // namespace
@@ -49,29 +108,21 @@ QString WordProperCase(const QString& text) {
 
 QString FileDisplayName(const std::string& path) {
   platform::ShFileInfo info;
-  if (ShellFileInfo(path, platform::SHGFI_DISPLAYNAME, info) != 0) return TextBeforeNull(info.szDisplayName);
-  return WordProperCase(Decoded(FileNamePart(path)));
+  const bool shell = ShellFileInfo(path, platform::SHGFI_DISPLAYNAME, info) != 0;
+  return DisplayNameOf(path, shell ? &info : nullptr);
 }
 
 QString FileTypeText(const std::string& path) {
   platform::ShFileInfo info;
-  if (ShellFileInfo(path, platform::SHGFI_TYPENAME, info) != 0) {
-    QString type = TextBeforeNull(info.szTypeName);
-    if (!type.isEmpty()) return type;
-  }
-  std::string ext = ExtensionPart(path);
-  if (!ext.empty()) return Decoded(ext).toUpper() + QStringLiteral(" Datei");
-  return QStringLiteral("Datei");
+  const bool shell = ShellFileInfo(path, platform::SHGFI_TYPENAME, info) != 0;
+  return TypeTextOf(path, shell ? &info : nullptr);
 }
 
 QString KiloByteText(long long bytes) {
   long long k = bytes / 1024;
   if (bytes <= 0) k = 0;
   else if (k == 0) k = 1;
-  // "#,##0": always grouped, whatever the locale's default number options say.
-  QLocale locale;
-  locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
-  return locale.toString(k) + QStringLiteral(" KB");
+  return CurrentLocaleParts().grouped.toString(k) + QStringLiteral(" KB");
 }
 
 QString FileSizeText(const std::string& path) {
@@ -84,23 +135,37 @@ QString FileSizeText(const std::string& path) {
 QString AttributeLetters(const std::string& path) {
   uint32_t a = platform::AttributesOf(path.c_str());
   if (a == platform::kInvalidAttributes) return {};
-  static const struct {
-    char letter;
-    uint32_t bit;
-  } kLetters[] = {{'C', 0x800}, {'E', 0x40}, {'T', 0x100}, {'R', 0x1}, {'H', 0x2}, {'S', 0x4}, {'A', 0x20}};
-  QString letters;
-  for (const auto& l : kLetters)
-    if (a & l.bit) letters += QLatin1Char(l.letter);
-  return letters;
+  return LettersOf(a);
 }
 
 QString FolderText(const std::string& path) { return Decoded(AddBackslash(FolderPart(path))); }
 
 QString TimeCellText(const QDateTime& local) {
   if (!local.isValid()) return {};
-  const QString sep = TimeSeparator();
-  return local.toString(QStringLiteral("dd-MM-yyyy  HH")) + sep + local.toString(QStringLiteral("mm")) + sep +
-         local.toString(QStringLiteral("ss"));
+  const QString& sep = CurrentLocaleParts().timeSeparator;
+  const QDate date = local.date();
+  const QTime time = local.time();
+  if (date.year() < 1000 || date.year() > 9999 || sep.size() != 1) {
+    return local.toString(QStringLiteral("dd-MM-yyyy  HH")) + sep + local.toString(QStringLiteral("mm")) + sep +
+           local.toString(QStringLiteral("ss"));
+  }
+  // Four-digit years, the common case, without parsing a format for every row.
+  QString text(20, Qt::Uninitialized);
+  QChar* out = text.data();
+  PutTwoDigits(out, date.day());
+  *out++ = QLatin1Char('-');
+  PutTwoDigits(out, date.month());
+  *out++ = QLatin1Char('-');
+  PutTwoDigits(out, date.year() / 100);
+  PutTwoDigits(out, date.year() % 100);
+  *out++ = QLatin1Char(' ');
+  *out++ = QLatin1Char(' ');
+  PutTwoDigits(out, time.hour());
+  *out++ = sep[0];
+  PutTwoDigits(out, time.minute());
+  *out++ = sep[0];
+  PutTwoDigits(out, time.second());
+  return text;
 }
 
 QString DateValueText(double days) {
@@ -121,14 +186,39 @@ QString ModifiedText(const std::string& path) {
 }
 
 ResultCells MakeResultCells(const std::string& path, int typ) {
+  std::optional<struct stat> entry;
+  return MakeResultCells(path, typ, entry);
+}
+
+ResultCells MakeResultCells(const std::string& path, int typ, std::optional<struct stat>& entry) {
   ResultCells c;
   bool folder = typ == 1;
   c.path = folder ? RemoveBackslash(path) : path;
-  c.name = FileDisplayName(c.path);
+  const QString typePrefix = folder ? QStringLiteral(" ") : QString();
+  entry.reset();
+  struct stat lst;
+  if (c.path.empty() || lstat(c.path.c_str(), &lst) != 0) {
+    // Nothing seen to share (gone, or a path too long for one call): each cell looks on its own.
+    c.name = FileDisplayName(c.path);
+    c.folder = FolderText(c.path);
+    c.size = FileSizeText(c.path);
+    c.type = typePrefix + FileTypeText(c.path);
+    c.time = ModifiedText(c.path);
+    c.attributes = AttributeLetters(c.path);
+    return c;
+  }
+  entry = lst;
+  // One lstat for all cells; a link's size and time are its target's (a broken link keeps its own
+  // time), as FileSizeText and ModifiedText read them.
+  platform::ShFileInfo info;
+  const bool shell = ShellFileInfo(c.path, lst, platform::SHGFI_DISPLAYNAME | platform::SHGFI_TYPENAME, info) != 0;
+  struct stat target = lst;
+  const bool targetSeen = !S_ISLNK(lst.st_mode) || stat(c.path.c_str(), &target) == 0;
+  c.name = DisplayNameOf(c.path, shell ? &info : nullptr);
   c.folder = FolderText(c.path);
-  c.size = FileSizeText(c.path);
-  c.type = (folder ? QStringLiteral(" ") : QString()) + FileTypeText(c.path);
-  c.time = ModifiedText(c.path);
-  c.attributes = AttributeLetters(c.path);
+  c.size = KiloByteText(targetSeen && S_ISREG(target.st_mode) ? static_cast<long long>(target.st_size) : 0);
+  c.type = typePrefix + TypeTextOf(c.path, shell ? &info : nullptr);
+  c.time = TimeCellText(QDateTime::fromSecsSinceEpoch(static_cast<qint64>((targetSeen ? target : lst).st_mtim.tv_sec)));
+  c.attributes = LettersOf(platform::AttributesFromMode(lst.st_mode, AttributeName(c.path.c_str())));
   return c;
 }

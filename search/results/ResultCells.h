@@ -2,7 +2,10 @@
 // The cells of a result row, computed from an entry's path (bytes): display name, folder, size in
 // kilobytes, type, modification time and attribute letters. QtCore only: the window and the
 // command-line program show the same cells. Nothing here reads a file's contents.
+#include <sys/stat.h>
+
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include <QDateTime>
@@ -42,3 +45,6 @@ struct ResultCells {
   QString name, folder, size, type, time, attributes;
 };
 ResultCells MakeResultCells(const std::string& path, int typ);
+// The same; entry receives the lstat that all cells were made from (none when the entry could not
+// be looked at), for the row's icon.
+ResultCells MakeResultCells(const std::string& path, int typ, std::optional<struct stat>& entry);

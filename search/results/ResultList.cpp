@@ -44,11 +44,13 @@ void ResultList::CreateResultColumns() {
 }
 
 void ResultList::AddResultRow(const std::string& path, int typ) {
-  const ResultCells cells = MakeResultCells(path, typ);
+  std::optional<struct stat> entry;
+  const ResultCells cells = MakeResultCells(path, typ, entry);
   platform::ListItem row = m_list->ListItems().Add(cells.name);
   row.SetTag(cells.path);
   int iconIndex = 0;
-  SetRowIcon(m_list, row, cells.path, 0, typ == 1, iconIndex);
+  if (entry) SetRowIcon(m_list, row, cells.path, *entry, 0, typ == 1, iconIndex);
+  else SetRowIcon(m_list, row, cells.path, 0, typ == 1, iconIndex);
   row.SetSubItem(1, cells.folder);
   row.SetSubItem(2, cells.size);
   row.SetSubItem(3, cells.type);

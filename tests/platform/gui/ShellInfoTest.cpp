@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include "platform/gui/ImageList.h"
@@ -99,6 +101,60 @@ TEST(ShellInfo, IconsComeFromTheSharedListByName) {
   EXPECT_EQ(LiveIconHandles(), before);
   EXPECT_FALSE(DestroyIcon(f.hIcon));
   EXPECT_EQ(SystemImageList(true)->Count(), SystemImageList(false)->Count());  // two sizes of one list
+}
+
+TEST(ShellInfo, AKnownLstatGivesWhatThePathGives) {
+  GuiTestApp();
+  ASSERT_TRUE(FileIconInit(true));
+  TestDir dir;
+  std::string shared = dir.Folder("geteilt");
+  dir.File("shares/geteilt", "path=" + shared + "\n");
+  SetUsershareFolder(dir.Path("shares"));
+  const std::string paths[] = {
+      dir.File("brief.txt", "x"),
+      dir.Folder("ordner.txt"),
+      shared,
+      dir.Symlink(dir.Path("brief.txt"), "verweis.txt"),
+      dir.Symlink(dir.Path("ordner.txt"), "ordnerverweis"),
+      dir.Symlink(dir.Path("nirgends"), "kaputt"),
+      dir.Fifo("pipe.txt"),
+  };
+  const uint32_t flagSets[] = {SHGFI_DISPLAYNAME | SHGFI_TYPENAME | SHGFI_ATTRIBUTES,
+                               SHGFI_SMALLICON | SHGFI_SYSICONINDEX,
+                               SHGFI_SMALLICON | SHGFI_SYSICONINDEX | SHGFI_USEFILEATTRIBUTES};
+  for (const std::string& path : paths) {
+    struct stat st;
+    ASSERT_EQ(lstat(path.c_str(), &st), 0) << path;
+    for (uint32_t flags : flagSets) {
+      ShFileInfo byPath, known;
+      const uintptr_t a = GetShellFileInfo(path, S_ISDIR(st.st_mode) ? kShellAttrDirectory : 0, &byPath, flags);
+      const uintptr_t b = GetShellFileInfo(path, st, &known, flags);
+      EXPECT_EQ(a, b) << path << " " << flags;
+      EXPECT_EQ(byPath.szDisplayName, known.szDisplayName) << path;
+      EXPECT_EQ(byPath.szTypeName, known.szTypeName) << path;
+      EXPECT_EQ(byPath.dwAttributes, known.dwAttributes) << path << " " << flags;
+      EXPECT_EQ(byPath.iIcon, known.iIcon) << path << " " << flags;
+    }
+  }
+  SetUsershareFolder("");
+}
+
+TEST(ShellInfo, TypeNamesFollowTheLocale) {
+  GuiTestApp();
+  TestDir dir;
+  const std::string file = dir.File("brief.txt", "x");
+  auto type = [&] {
+    ShFileInfo info;
+    GetShellFileInfo(file, 0, &info, SHGFI_TYPENAME);
+    return info.szTypeName.toStdString();
+  };
+  EXPECT_EQ(type(), "Einfaches Textdokument");
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  const std::string english = type();
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  EXPECT_NE(english, "Einfaches Textdokument");
+  EXPECT_FALSE(english.empty());
+  EXPECT_EQ(type(), "Einfaches Textdokument");
 }
 
 TEST(ItemIdList, PathsRoundTripThroughItemsWithTheirBytes) {

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include <QCoreApplication>
 #include <QLocale>
 
+#include "support/Paths.h"
 #include "tests/common/TestDir.h"
 
 namespace {
@@ -85,6 +87,65 @@ TEST_F(ResultCellsTest, TimeCellIsDayFirstWithTwoBlanks) {
   EXPECT_EQ(ModifiedText(dir.Path("weg")), QString());
   std::string broken = dir.Symlink(dir.Path("nirgends"), "kaputt");
   EXPECT_FALSE(ModifiedText(broken).isEmpty());  // the link's own time
+}
+
+TEST_F(ResultCellsTest, TimeCellFormAtTheEdgesOfFourDigitYearsAndInOtherLocales) {
+  struct Case {
+    QDateTime local;
+    const char* text;
+  } cases[] = {
+      {QDateTime(QDate(1000, 1, 1), QTime(0, 0)), "01-01-1000  00:00:00"},
+      {QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)), "31-12-9999  23:59:59"},
+      {QDateTime(QDate(999, 12, 31), QTime(7, 8, 9)), "31-12-0999  07:08:09"},
+      {QDateTime(QDate(10000, 1, 2), QTime(1, 2, 3)), "02-01-10000  01:02:03"},
+      {QDateTime(), ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TimeCellText(c.local).toStdString(), c.text) << c.text;
+  // The separator follows the locale, also after it has been used once.
+  const QDateTime t(QDate(2004, 12, 31), QTime(23, 59, 59));
+  QLocale::setDefault(QLocale(QLocale::Finnish, QLocale::Finland));
+  EXPECT_EQ(TimeCellText(t).toStdString(), "31-12-2004  23.59.59");
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  EXPECT_EQ(TimeCellText(t).toStdString(), "31-12-2004  23:59:59");
+}
+
+TEST_F(ResultCellsTest, RowCellsAreTheCellsAskedForOneByOne) {
+  dir.File("ziel.txt", std::string(5000, 'x'));
+  dir.SetTime("ziel.txt", 1104537599);
+  std::string hidden = dir.File(".geheim.md", "x");
+  dir.SetMode(".geheim.md", 0444);
+  struct Case {
+    std::string path;
+    int typ;
+    bool seen;  // the row's lstat is handed on
+  } cases[] = {
+      {dir.File("brief.txt", "abc"), 0, true},
+      {dir.Folder("ordner.d") + "/", 1, true},
+      {dir.Symlink(dir.Path("ziel.txt"), "verweis.txt"), 0, true},
+      {dir.Symlink(dir.Path("ordner.d"), "ordnerverweis") + "/", 1, true},
+      {dir.Symlink(dir.Path("nirgends"), "kaputt.txt"), 0, true},
+      {dir.Fifo("pipe.txt"), 0, true},
+      {hidden, 0, true},
+      {dir.Path("weg.txt"), 0, false},
+      {std::string(), 0, false},
+  };
+  for (const Case& c : cases) {
+    std::optional<struct stat> entry;
+    const ResultCells cells = MakeResultCells(c.path, c.typ, entry);
+    const std::string p = c.typ == 1 ? RemoveBackslash(c.path) : c.path;
+    EXPECT_EQ(cells.path, p);
+    EXPECT_EQ(cells.name, FileDisplayName(p)) << p;
+    EXPECT_EQ(cells.folder, FolderText(p)) << p;
+    EXPECT_EQ(cells.size, FileSizeText(p)) << p;
+    EXPECT_EQ(cells.type, (c.typ == 1 ? QStringLiteral(" ") : QString()) + FileTypeText(p)) << p;
+    EXPECT_EQ(cells.time, ModifiedText(p)) << p;
+    EXPECT_EQ(cells.attributes, AttributeLetters(p)) << p;
+    EXPECT_EQ(entry.has_value(), c.seen) << p;
+  }
+  // A link shows the size and time of its target.
+  const ResultCells link = MakeResultCells(dir.Path("verweis.txt"), 0);
+  EXPECT_EQ(link.size.toStdString(), "4 KB");
+  EXPECT_EQ(link.time.toStdString(), "31-12-2004  23:59:59");
 }
 
 TEST_F(ResultCellsTest, StoredDateValuesUseTheTimeCellForm) {

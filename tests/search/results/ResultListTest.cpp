@@ -13,6 +13,8 @@
 #include "platform/gui/ImageList.h"
 #include "platform/gui/ShellExecute.h"
 #include "platform/gui/SystemIcons.h"
+#include "support/listview/RowIcons.h"
+#include "support/listview/SystemImageLists.h"
 #include "tests/common/TestDir.h"
 #include "tests/common/UrlCatcher.h"
 #include "tests/platform/gui/GuiTestApp.h"
@@ -98,6 +100,32 @@ TEST_F(ResultListTest, RowsShowTheirCellsAndKeepTheirPath) {
   EXPECT_EQ(gone.SubItem(3).toStdString(), "TXT Datei");
   EXPECT_EQ(gone.SubItem(4).toStdString(), "");
   EXPECT_EQ(gone.SubItem(5).toStdString(), "");
+}
+
+TEST_F(ResultListTest, RowIconsAndOverlaysAreThoseOfTheirPaths) {
+  std::string folder = dir.Folder("docs/Archiv");
+  struct Case {
+    std::string path;
+    int typ;
+  } cases[] = {
+      {dir.File("docs/brief.txt", "x"), 0},
+      {folder + "/", 1},
+      {dir.Symlink(dir.Path("docs/brief.txt"), "docs/verweis.txt"), 0},
+      {dir.Symlink(folder, "docs/ordnerverweis") + "/", 1},
+      {dir.Path("docs/weg.pdf"), 0},
+  };
+  platform::ListView scratch;
+  AttachSystemImageList(&scratch, false);
+  for (const Case& c : cases) {
+    results->AddResultRow(c.path, c.typ);
+    platform::ListItem row = lv->ListItems().Item(lv->ListItems().Count());
+    platform::ListItem expected = scratch.ListItems().Add(QStringLiteral("x"));
+    int index = 0;
+    SetRowIcon(&scratch, expected, row.Tag(), 0, c.typ == 1, index);
+    EXPECT_EQ(row.SmallIcon(), expected.SmallIcon()) << c.path;
+    EXPECT_EQ(row.Overlay(), expected.Overlay()) << c.path;
+  }
+  EXPECT_EQ(lv->ListItems().Item(3).Overlay(), 2);  // the link's arrow
 }
 
 TEST_F(ResultListTest, HeaderClicksAlternateEachColumnOnItsOwn) {

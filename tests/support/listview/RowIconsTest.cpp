@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "platform/gui/ShellInfo.h"
 #include "platform/gui/SystemIcons.h"
 #include "support/listview/SystemImageLists.h"
@@ -78,6 +80,45 @@ TEST_F(RowIconsTest, LinksAndSharedFoldersGetTheirOverlay) {
     EXPECT_TRUE(SetRowIcon(&list(), r, c.path, 0, c.realFile, index)) << c.path;
     EXPECT_EQ(r.Overlay(), c.overlay) << c.path;
     EXPECT_GE(index, 0);
+  }
+  SetUsershareFolder("");
+}
+
+TEST_F(RowIconsTest, AKnownLstatGivesTheSameIconAndOverlay) {
+  std::string shared = dir.Folder("geteilt");
+  dir.File("shares/g", "path=" + shared + "\n");
+  SetUsershareFolder(dir.Path("shares"));
+  dir.File("aXb", "x");  // a folder named with wildcards is searched for: this file may answer
+  struct Case {
+    std::string path;
+    bool realFile;
+  } cases[] = {
+      {dir.File("brief.txt", "x"), false},
+      {dir.Folder("ordner.txt"), true},
+      {dir.Folder("ordner.txt"), false},
+      {shared, true},
+      {dir.Symlink(dir.Path("brief.txt"), "verweis.txt"), false},
+      {dir.Symlink(dir.Path("ordner.txt"), "ordnerverweis"), true},
+      {dir.Symlink(dir.Path("nirgends"), "kaputt.txt"), true},
+      {dir.Folder("a*b"), true},
+      {dir.Fifo("pipe.txt"), true},
+  };
+  for (const Case& c : cases) {
+    struct stat st;
+    ASSERT_EQ(lstat(c.path.c_str(), &st), 0) << c.path;
+    ListItem byPath = list().ListItems().Add("p"), known = list().ListItems().Add("k");
+    int a = 0, b = 0;
+    const int issued = IconHandlesIssued();
+    EXPECT_TRUE(SetRowIcon(&list(), byPath, c.path, 0, c.realFile, a)) << c.path;
+    const int issuedByPath = IconHandlesIssued() - issued;
+    EXPECT_TRUE(SetRowIcon(&list(), known, c.path, st, 0, c.realFile, b)) << c.path;
+    EXPECT_EQ(IconHandlesIssued() - issued, 2 * issuedByPath) << c.path;  // a folder's own icon both times
+    EXPECT_EQ(a, b) << c.path;
+    EXPECT_EQ(byPath.SmallIcon(), known.SmallIcon()) << c.path;
+    EXPECT_EQ(byPath.Overlay(), known.Overlay()) << c.path;
+    EXPECT_EQ(SystemIconIndex(c.path, SHGFI_SMALLICON, c.realFile),
+              SystemIconIndex(c.path, st, SHGFI_SMALLICON, c.realFile))
+        << c.path;
   }
   SetUsershareFolder("");
 }
