@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/core/PropertyStore.h"
+#include "search/engine/SearchCriteria.h"
 
 class CBLineIn;
 class LastFileMenu;
@@ -172,6 +173,7 @@ class F_SONDRL : public QWidget {
   // Run state.
   std::string m_SearchBytes;
   int32_t m_CompareMode = 1;
+  std::unique_ptr<ContentTest> m_contentTest;  // during a run only
   bool m_running = false;
   // The reader was cancelled since the current run began (its SearchCanceled event).
   bool m_cancelRequested = false;

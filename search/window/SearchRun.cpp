@@ -62,7 +62,10 @@ void F_SONDRL::cmdStart_Click() {
   m_AD->SetPattern(pattern);
   // A stop, New search or close that came in while the window yielded above would be undone by
   // ReadContens, which starts with Cancel cleared: such a run ends before it walks.
+  // One content test for the run: its buffer and the folders of the last files serve every entry.
+  m_contentTest = std::make_unique<ContentTest>(criteria);
   if (!m_cancelRequested) m_AD->ReadContens();
+  m_contentTest.reset();
 
   SetStatus(QString::number(m_results->lvErg()->ListItems().Count()) + " Dateien gefunden");
   m_cmdStart->setEnabled(true);
@@ -93,7 +96,9 @@ void F_SONDRL::ResetResults() {
 }
 
 void F_SONDRL::AD_EnumFilenames(const std::string& fnam, int typ) {
-  if (FileContainsText(fnam, m_SearchBytes, m_CompareMode)) m_results->AddResultRow(fnam, typ);
+  const bool listed = m_contentTest ? m_contentTest->IsListed(fnam)
+                                    : FileContainsText(fnam, m_SearchBytes, m_CompareMode);
+  if (listed) m_results->AddResultRow(fnam, typ);
   if (m_results->lvErg()->ListItems().Count() >= kMaxResultRows && !m_AD->Cancel()) {
     platform::ShowMessage("Suche", "Maximale Anzahl Dateien überschritten !");
     m_AD->SetCancel(true);
