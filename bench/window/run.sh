@@ -14,21 +14,11 @@
 #   ROUNDS=5 RUNS=5 bench/window/run.sh       (rounds alternate window and CLI)
 set -euo pipefail
 set -f  # patterns stay patterns
-root="$(cd "$(dirname "$0")/../.." && pwd)"
-build="${BUILD_DIR:-$root/build}"
-case "$build" in /*) ;; *) build="$root/$build" ;; esac
-parent="${1:-$root/bench/out}"
+source "$(dirname "$0")/../lib.sh"
 rounds="${ROUNDS:-5}"
 runs="${RUNS:-5}"
 win="$build/bench/window/bench-window"
-cli="$build/cli/dateisuche-cli"
-gen="$build/bench/corpus/make-corpus"
-for exe in "$win" "$cli" "$gen"; do
-  if [ ! -x "$exe" ]; then
-    echo "missing $exe: cmake --build $build --target bench-window dateisuche-cli make-corpus" >&2
-    exit 2
-  fi
-done
+bench_require_built "$win" "$cli" "$gen"
 if [ ! -x /usr/bin/time ]; then
   echo "missing /usr/bin/time: apt-get install time" >&2
   exit 2
@@ -38,15 +28,7 @@ export QT_QPA_PLATFORM=offscreen
 # The same tree as bench/content (made once, again only when its options change).
 needle="Zauberwort-4711"
 tree="$parent/content-tree"
-opts="--files 60000 --folders 4000 --avg-size 10K --seed 1 --needle $needle --needle-percent 1"
-mkdir -p "$parent"
-if [ ! -d "$tree" ] || [ "$(cat "$tree.options" 2>/dev/null)" != "$opts" ]; then
-  rm -rf "$tree" "$tree.options"
-  echo "making $tree ..."
-  # shellcheck disable=SC2086
-  "$gen" --out "$tree" $opts --quiet
-  echo "$opts" >"$tree.options"
-fi
+make_corpus "$tree" --files 60000 --folders 4000 --avg-size 10K --seed 1 --needle "$needle" --needle-percent 1
 find "$tree" -type f -print0 | xargs -0 cat >/dev/null  # warm the page cache
 
 median() { sort -g | awk '{a[NR]=$1} END {if (NR % 2) print a[(NR+1)/2]; else print (a[NR/2] + a[NR/2+1]) / 2}'; }
