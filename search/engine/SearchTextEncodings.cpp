@@ -5,6 +5,7 @@
 #include "platform/core/CodePage1252.h"
 #include "support/LeadingNumber.h"
 #include "support/Paths.h"
+#include "support/SplitText.h"
 
 std::string ToUnicodeBytes(std::string_view text) {
   std::string out;
@@ -19,17 +20,9 @@ std::string ToUnicodeBytes(std::string_view text) {
 }
 
 std::string ParseValueList(std::string_view text, bool hexadecimal) {
-  std::string list;
-  list.reserve(text.size() + 2);
-  list += ';';
-  list += text;
-  list += ';';
-  std::vector<std::string> items;
-  int32_t count = SplitList(list, false, items);
   std::string out;
-  for (int32_t i = 1; i <= count; ++i) {
-    const std::string& piece = items[static_cast<size_t>(i)];
-    if (piece.empty()) continue;
+  for (const std::string& piece : SplitText(text, ";", 0, false, true)) {
+    if (piece.empty()) continue;  // slot 0
     double value = hexadecimal ? HexValue(piece) : LeadingNumber(piece);
     // Range first: a huge value must not wrap into 0..255 when it is rounded.
     if (!std::isfinite(value) || value < -1.0 || value > 256.0) continue;
@@ -41,18 +34,11 @@ std::string ParseValueList(std::string_view text, bool hexadecimal) {
 }
 
 int32_t SplitList(std::string_view text, bool trim, std::vector<std::string>& items) {
-  items.assign(1, std::string());
-  if (text.size() < 2) return 0;
-  const char separator = text[0];
-  std::string_view rest = text.substr(1);
-  size_t from = 0;
-  while (true) {
-    size_t at = rest.find(separator, from);
-    std::string_view piece = rest.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from);
-    items.push_back(trim ? TrimSpaces(piece) : std::string(piece));
-    if (at == std::string_view::npos) break;
-    from = at + 1;
+  if (text.size() < 2) {
+    items.assign(1, std::string());
+    return 0;
   }
+  items = SplitText(text.substr(1), text.substr(0, 1), 0, trim, false);
   return static_cast<int32_t>(items.size() - 1);
 }
 
