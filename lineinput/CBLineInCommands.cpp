@@ -28,9 +28,9 @@ void CBLineInPrivate::OnButtonClicked() {
   if (style == 0 || style == 2 || style == 3 || style == 4) {
     switch (commandStyle) {
       case 0: q->SetText(QString()); break;
-      case 1: q->SetText(OpenFileCommand(q->Text())); break;
-      case 2: q->SetText(SaveFileCommand(q->Text())); break;
-      case 3: q->SetText(BrowseFolderCommand(q->Text())); break;
+      case 1: q->SetText(OpenFileCommand()); break;
+      case 2: q->SetText(SaveFileCommand()); break;
+      case 3: q->SetText(BrowseFolderCommand()); break;
       case 4: emit q->ButtonClicked(); break;
       case 5:
         if (QClipboard* clipboard = QGuiApplication::clipboard()) {
@@ -38,7 +38,7 @@ void CBLineInPrivate::OnButtonClicked() {
           clipboard->setText(q->Text());
         }
         break;
-      case 6: q->SetText(OpenFilesCommand(q->Text())); break;
+      case 6: q->SetText(OpenFilesCommand()); break;
       default: break;
     }
   } else if (style == 1) {
@@ -72,23 +72,23 @@ QWidget* CBLineInPrivate::DialogOwner() {
   return form ? form : q->window();
 }
 
-QString CBLineInPrivate::OpenFileCommand(const QString& text) {
-  const QString start = text.isEmpty() ? defaultFilename : text;
+QString CBLineInPrivate::OpenFileCommand() {
+  const QString start = StartText();
   const QString chosen =
       AskOpenFileTyped(DialogOwner(), dlgFileType, dlgFileExtension, dlgOpenCaption,
                        Qs(FolderPart(Std(start))), Qs(FileNamePart(Std(start))), 0);
   return chosen.isEmpty() ? start : chosen;
 }
 
-QString CBLineInPrivate::SaveFileCommand(const QString& text) {
-  const QString start = text.isEmpty() ? defaultFilename : text;
+QString CBLineInPrivate::SaveFileCommand() {
+  const QString start = StartText();
   const QString chosen = AskSaveFile(DialogOwner(), dlgFileType, dlgFileExtension, dlgSaveCaption,
                                      Qs(FolderPart(Std(start))), Qs(FileNamePart(Std(start))));
   return chosen.isEmpty() ? start : chosen;
 }
 
-QString CBLineInPrivate::OpenFilesCommand(const QString& text) {
-  const QString start = text.isEmpty() ? defaultFilename : text;
+QString CBLineInPrivate::OpenFilesCommand() {
+  const QString start = StartText();
   QStringList files;
   const int count = AskOpenFiles(DialogOwner(), files, dlgFileType, dlgFileExtension,
                                  dlgOpenCaption, Qs(FolderPart(Std(start))));
@@ -96,8 +96,8 @@ QString CBLineInPrivate::OpenFilesCommand(const QString& text) {
   return files.join(QStringLiteral("; "));
 }
 
-QString CBLineInPrivate::BrowseFolderCommand(const QString& text) {
-  QString start = text.isEmpty() ? defaultFilename : text;
+QString CBLineInPrivate::BrowseFolderCommand() {
+  QString start = StartText();
   const bool newStyle = dlgFolderStyle == 2;
   ReplaceAll(start, kForeignSeparator, kNativeSeparatorText, 0);
   QString result =

@@ -65,10 +65,10 @@ class CBLineInPrivate {
   void OnButtonClicked();
   QString StartText() const;
   QWidget* DialogOwner();
-  QString OpenFileCommand(const QString& text);
-  QString SaveFileCommand(const QString& text);
-  QString OpenFilesCommand(const QString& text);
-  QString BrowseFolderCommand(const QString& text);
+  QString OpenFileCommand();
+  QString SaveFileCommand();
+  QString OpenFilesCommand();
+  QString BrowseFolderCommand();
   bool HandleEditorKey(QWidget* editor, QKeyEvent* event);
   bool HandleComboKey(QComboBox* combo, QKeyEvent* event);
   void HandleEditorMouse(QWidget* child, QEvent* event);
