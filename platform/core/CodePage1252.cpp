@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/core/NameCase.h"
+
 namespace cp1252 {
 namespace {
 
@@ -71,26 +73,12 @@ std::optional<std::string> FromUtf8(std::string_view s) {
   out.reserve(s.size());
   size_t i = 0;
   while (i < s.size()) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    char32_t cp;
-    int extra;
-    if (c < 0x80) { cp = c; extra = 0; }
-    else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; extra = 1; }
-    else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; extra = 2; }
-    else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; extra = 3; }
-    else return std::nullopt;
-    if (i + static_cast<size_t>(extra) >= s.size() && extra > 0) return std::nullopt;
-    for (int k = 1; k <= extra; ++k) {
-      unsigned char cc = static_cast<unsigned char>(s[i + k]);
-      if ((cc & 0xC0) != 0x80) return std::nullopt;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    static constexpr char32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+    char32_t cp = namecase::NextUnit(s, i);
+    // NextUnit gives a byte that is no UTF-8 as a surrogate, which no valid text holds.
+    if (cp >= 0xD800 && cp <= 0xDFFF) return std::nullopt;
     auto b = FromCodePoint(cp);
     if (!b) return std::nullopt;
     out.push_back(static_cast<char>(*b));
-    i += 1 + extra;
   }
   return out;
 }
@@ -98,19 +86,7 @@ std::optional<std::string> FromUtf8(std::string_view s) {
 std::string ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  for (unsigned char c : bytes) {
-    char32_t cp = ToCodePoint(c);
-    if (cp < 0x80) {
-      out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-  }
+  for (unsigned char c : bytes) namecase::AppendUtf8(out, ToCodePoint(c));
   return out;
 }
 

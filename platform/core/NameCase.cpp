@@ -44,7 +44,6 @@ char32_t NextUnit(std::string_view s, size_t& i) {
   return 0xDC00 + c;
 }
 
-namespace {
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out.push_back(static_cast<char>(cp));
@@ -62,7 +61,6 @@ void AppendUtf8(std::string& out, char32_t cp) {
     out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
   }
 }
-}  // namespace
 
 char32_t LowerCodePoint(char32_t c) {
   constexpr char32_t kCaseRange = 0x500;  // every pair UpperCodePoint knows lies below

@@ -14,6 +14,8 @@ char32_t LowerCodePoint(char32_t cp);
 // Decodes one unit at s[i]: a valid UTF-8 character, or a single byte (returned as 0xDC00 + byte so
 // that it never equals a real character). Advances i.
 char32_t NextUnit(std::string_view s, size_t& i);
+// Appends the UTF-8 form of a code point.
+void AppendUtf8(std::string& out, char32_t cp);
 
 // The upper-case and lower-case forms of a name or path, UTF-8 aware, other bytes kept.
 std::string Upper(std::string_view s);
