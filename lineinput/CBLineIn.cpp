@@ -406,7 +406,6 @@ void CBLineIn::InitProperties() {
   d->chk->setText(d->caption);
   d->SetForeColorOf(d->lbl, fore);
   d->lbl->setFont(font);
-  d->lbl->setEnabled(true);
   d->SetBackColorOf(d->lbl, back);
   d->checkboxShow = false;
   SetValue(true);
@@ -427,28 +426,24 @@ void CBLineIn::InitProperties() {
     e->setReadOnly(false);
     d->SetPasswordCharOf(e, QString());
     e->setMaxLength(32767);
-    e->setEnabled(true);
     e->setToolTip(QString());
   }
   d->SetMemoText(QString());
   d->SetColors(d->mem, window, fore);
   d->mem->setFont(font);
   d->mem->setReadOnly(false);
-  d->mem->setEnabled(true);
   d->mem->setToolTip(QString());
   d->SetBackColorOf(d->con, window);
   d->useMnemonic = false;
   d->SetAnzCaption(QString());
   d->SetColors(d->anz, window, fore);
   d->anz->setFont(font);
-  d->anz->setEnabled(true);
   d->anz->setToolTip(QString());
   d->alignment = 0;
   d->anz->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   for (QComboBox* c : {d->cmb0, d->cmb2}) {
     d->SetColors(c, window, fore);
     c->setFont(font);
-    c->setEnabled(true);
     c->setToolTip(QString());
   }
   d->cmb0->lineEdit()->setReadOnly(false);
@@ -457,7 +452,6 @@ void CBLineIn::InitProperties() {
   d->cmd->setText(QString());
   d->SetBackColorOf(d->cmd, back);
   d->cmd->setFont(font);
-  d->cmd->setEnabled(true);
   d->buttonMaskColor = kLightGrey;
   d->buttonUseMaskColor = true;
   d->backColor = back;
@@ -612,12 +606,7 @@ void CBLineIn::ReadProperties(const platform::PropertyStore& store) {
   d->useMnemonic = flag("UseMnemonic", false);
   d->SetAnzCaption(d->anzCaption);
 
-  d->enabled = flag("Enabled", true);
-  for (QWidget* w : {static_cast<QWidget*>(d->lbl), static_cast<QWidget*>(d->txt),
-                     static_cast<QWidget*>(d->txi), static_cast<QWidget*>(d->mem),
-                     static_cast<QWidget*>(d->anz), static_cast<QWidget*>(d->cmb0),
-                     static_cast<QWidget*>(d->cmb2), static_cast<QWidget*>(d->cmd)})
-    w->setEnabled(d->enabled);
+  d->enabled = flag("Enabled", true);  // applied by ApplyEnabled at the end
 
   d->cmd->setText(text("ButtonCaption", QString()));
   d->SetBackColorOf(d->cmd, color("ButtonBackColor", ambientBack));
