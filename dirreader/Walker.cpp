@@ -85,7 +85,7 @@ void ReadFolder(const PassContext& ctx, const std::string& folderIn, bool includ
       do {
         int kind = ClassifyEntry(entry, *folder, ctx.mask, path);
         if (kind != kEntryNone && ctx.matcher(entry.name))
-          DeliverEntry(ctx, kind, path, 0);
+          DeliverEntry(ctx, kind, path);
         if (kind == kEntryFolder) subfolders.push_back(entry.name);
       } while (search.Next(entry));
     }
@@ -104,7 +104,7 @@ void ReadFolder(const PassContext& ctx, const std::string& folderIn, bool includ
     return;
   do {
     int kind = ClassifyEntry(entry, *folder, ctx.mask, path);
-    DeliverEntry(ctx, kind, path, 0);
+    DeliverEntry(ctx, kind, path);
     if (includeSubDirs && kind == kEntryFolder && depth < kMaxWalkDepth)
       ReadFolder(ctx, path, true, 0, FolderOpen{search.FolderFd(), entry.name.c_str()}, depth + 1);
   } while (search.Next(entry));
@@ -123,8 +123,8 @@ int ClassifyEntry(const platform::FindEntry& entry, const std::string& folder, u
   return kEntryFile;
 }
 
-void DeliverEntry(const PassContext& ctx, int kind, const std::string& path, int passMode) {
-  if (passMode != 0 || kind == kEntryNone) return;
+void DeliverEntry(const PassContext& ctx, int kind, const std::string& path) {
+  if (kind == kEntryNone) return;
   bool isFile = kind == kEntryFile;
   if (isFile ? ctx.reportFiles : ctx.reportFolders) {
     WalkState& w = Walk();

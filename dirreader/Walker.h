@@ -80,8 +80,8 @@ void ReadFolder(const PassContext& ctx, const std::string& folder, bool includeS
 int ClassifyEntry(const platform::FindEntry& entry, const std::string& folder, uint32_t mask,
                   std::string& path);
 
-// Hands a classified entry to its target and to the status (nothing in pass mode 1).
-void DeliverEntry(const PassContext& ctx, int kind, const std::string& path, int passMode);
+// Hands a classified entry to its target and to the status.
+void DeliverEntry(const PassContext& ctx, int kind, const std::string& path);
 
 // Writes a status text; file texts are left out for a target tagged 11.
 void WriteStatus(const std::string& text, platform::TextRelay* target, bool isFile);
