@@ -282,6 +282,28 @@ void CBLineInPrivate::SetPasswordCharOf(QLineEdit* e, const QString& ch) {
                        .arg(static_cast<uint>(ch.toUcs4().value(0))));
 }
 
+std::array<QWidget*, 6> CBLineInPrivate::TextEditors() const {
+  return {txt, txi, mem, anz, cmb0, cmb2};
+}
+
+void CBLineInPrivate::ApplyLocked() {
+  txt->setReadOnly(locked);
+  txi->setReadOnly(locked);
+  mem->setReadOnly(locked);
+  cmb0->lineEdit()->setReadOnly(locked);
+}
+
+void CBLineInPrivate::ApplyPasswordChar() {
+  // A multi-line box shows its text in any case.
+  SetPasswordCharOf(txt, passwordChar);
+  SetPasswordCharOf(txi, passwordChar);
+}
+
+void CBLineInPrivate::ApplyMaxLength() {
+  txt->setMaxLength(maxLength > 0 ? maxLength : 32767);
+  txi->setMaxLength(maxLength > 0 ? maxLength : 32767);
+}
+
 void CBLineInPrivate::SetEditorText(QLineEdit* e, const QString& text) {
   if (e->text() != text) e->setText(text);
 }
@@ -416,37 +438,25 @@ void CBLineIn::InitProperties() {
   d->textBackColor = window;
   d->buttonClickOnEnter = false;
 
-  d->passwordChar.clear();
-  d->maxLength = 0;
-  d->locked = false;
-  for (QLineEdit* e : {d->txt, d->txi}) {
-    d->SetEditorText(e, QString());
-    d->SetColors(e, window, fore);
-    e->setFont(font);
-    e->setReadOnly(false);
-    d->SetPasswordCharOf(e, QString());
-    e->setMaxLength(32767);
-    e->setToolTip(QString());
-  }
+  d->SetEditorText(d->txt, QString());
+  d->SetEditorText(d->txi, QString());
   d->SetMemoText(QString());
-  d->SetColors(d->mem, window, fore);
-  d->mem->setFont(font);
-  d->mem->setReadOnly(false);
-  d->mem->setToolTip(QString());
-  d->SetBackColorOf(d->con, window);
   d->useMnemonic = false;
   d->SetAnzCaption(QString());
-  d->SetColors(d->anz, window, fore);
-  d->anz->setFont(font);
-  d->anz->setToolTip(QString());
+  for (QWidget* w : d->TextEditors()) {
+    d->SetColors(w, window, fore);
+    w->setFont(font);
+    w->setToolTip(QString());
+  }
+  d->SetBackColorOf(d->con, window);
+  d->passwordChar.clear();
+  d->ApplyPasswordChar();
+  d->maxLength = 0;
+  d->ApplyMaxLength();
+  d->locked = false;
+  d->ApplyLocked();
   d->alignment = 0;
   d->anz->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  for (QComboBox* c : {d->cmb0, d->cmb2}) {
-    d->SetColors(c, window, fore);
-    c->setFont(font);
-    c->setToolTip(QString());
-  }
-  d->cmb0->lineEdit()->setReadOnly(false);
 
   d->comboLines = 8;
   d->cmd->setText(QString());
@@ -576,28 +586,21 @@ void CBLineIn::ReadProperties(const platform::PropertyStore& store) {
   QString textTip = text("TextToolTip", QString());
   d->textForeColor = color("TextForeColor", ambientFore);
   d->textBackColor = color("TextBackColor", window);
-  for (QWidget* w : {static_cast<QWidget*>(d->txt), static_cast<QWidget*>(d->txi),
-                     static_cast<QWidget*>(d->mem), static_cast<QWidget*>(d->anz),
-                     static_cast<QWidget*>(d->cmb0), static_cast<QWidget*>(d->cmb2)}) {
+  for (QWidget* w : d->TextEditors()) {
     w->setFont(textFont);
     w->setToolTip(textTip);
     d->SetColors(w, d->textBackColor, d->textForeColor);
   }
   d->SetBackColorOf(d->con, d->textBackColor);
   d->locked = flag("Locked", false);
-  d->txt->setReadOnly(d->locked);
-  d->txi->setReadOnly(d->locked);
-  d->mem->setReadOnly(d->locked);
-  d->cmb0->lineEdit()->setReadOnly(d->locked);
+  d->ApplyLocked();
   d->passwordChar = text("PasswordChar", QString()).left(1);
-  d->SetPasswordCharOf(d->txt, d->passwordChar);
-  d->SetPasswordCharOf(d->txi, d->passwordChar);
+  d->ApplyPasswordChar();
   {
     long long v = store.ReadInt("MaxLength", 0);
     d->maxLength = v > 0 && v <= 32767 ? static_cast<int>(v) : 0;
-    d->txt->setMaxLength(d->maxLength > 0 ? d->maxLength : 32767);
-    d->txi->setMaxLength(d->maxLength > 0 ? d->maxLength : 32767);
   }
+  d->ApplyMaxLength();
   d->textBoxStyle = number("TextBoxStyle", 0);
   d->textMask = text("TextMask", QStringLiteral("*"));
   if (d->textMask.isEmpty()) d->textMask = QStringLiteral("*");
@@ -905,10 +908,7 @@ void CBLineIn::SetValue(bool value) {
 
 QFont CBLineIn::Font() const { return d->txt->font(); }
 void CBLineIn::SetFont(const QFont& value) {
-  for (QWidget* w : {static_cast<QWidget*>(d->txi), static_cast<QWidget*>(d->txt),
-                     static_cast<QWidget*>(d->mem), static_cast<QWidget*>(d->cmb0),
-                     static_cast<QWidget*>(d->cmb2), static_cast<QWidget*>(d->anz)})
-    w->setFont(value);
+  for (QWidget* w : d->TextEditors()) w->setFont(value);
   d->SizeComboList();
   RedrawControl();
   d->Notify("Font");
@@ -917,49 +917,35 @@ void CBLineIn::SetFont(const QFont& value) {
 CBLineIn::OleColor CBLineIn::TextForeColor() const { return d->textForeColor; }
 void CBLineIn::SetTextForeColor(OleColor value) {
   d->textForeColor = value;
-  for (QWidget* w : {static_cast<QWidget*>(d->txt), static_cast<QWidget*>(d->txi),
-                     static_cast<QWidget*>(d->mem), static_cast<QWidget*>(d->cmb0),
-                     static_cast<QWidget*>(d->cmb2), static_cast<QWidget*>(d->anz)})
-    d->SetForeColorOf(w, value);
+  for (QWidget* w : d->TextEditors()) d->SetForeColorOf(w, value);
   d->Notify("TextForeColor");
 }
 
 CBLineIn::OleColor CBLineIn::TextBackColor() const { return CBLineInPrivate::BackColorOf(d->txt); }
 void CBLineIn::SetTextBackColor(OleColor value) {
   d->textBackColor = value;
-  for (QWidget* w : {static_cast<QWidget*>(d->txt), static_cast<QWidget*>(d->txi),
-                     static_cast<QWidget*>(d->con), static_cast<QWidget*>(d->mem),
-                     static_cast<QWidget*>(d->cmb0), static_cast<QWidget*>(d->cmb2),
-                     static_cast<QWidget*>(d->anz)})
-    d->SetBackColorOf(w, value);
+  for (QWidget* w : d->TextEditors()) d->SetBackColorOf(w, value);
+  d->SetBackColorOf(d->con, value);
   d->Notify("TextBackColor");
 }
 
 QString CBLineIn::TextToolTip() const { return d->txt->toolTip(); }
 void CBLineIn::SetTextToolTip(const QString& value) {
-  for (QWidget* w : {static_cast<QWidget*>(d->txt), static_cast<QWidget*>(d->txi),
-                     static_cast<QWidget*>(d->mem), static_cast<QWidget*>(d->cmb0),
-                     static_cast<QWidget*>(d->cmb2), static_cast<QWidget*>(d->anz)})
-    w->setToolTip(value);
+  for (QWidget* w : d->TextEditors()) w->setToolTip(value);
   d->Notify("TextToolTip");
 }
 
 bool CBLineIn::Locked() const { return d->txt->isReadOnly(); }
 void CBLineIn::SetLocked(bool value) {
   d->locked = value;
-  d->txt->setReadOnly(value);
-  d->txi->setReadOnly(value);
-  d->mem->setReadOnly(value);
-  d->cmb0->lineEdit()->setReadOnly(value);
+  d->ApplyLocked();
   d->Notify("Locked");
 }
 
 QString CBLineIn::PasswordChar() const { return d->passwordChar; }
 void CBLineIn::SetPasswordChar(const QString& value) {
   d->passwordChar = value.left(1);
-  d->SetPasswordCharOf(d->txt, d->passwordChar);
-  d->SetPasswordCharOf(d->txi, d->passwordChar);
-  // A multi-line box shows its text in any case.
+  d->ApplyPasswordChar();
   d->Notify("PasswordChar");
 }
 
@@ -969,8 +955,7 @@ int CBLineIn::MaxLength() const {
 void CBLineIn::SetMaxLength(int value) {
   if (value >= 0 && value <= 32767) {
     d->maxLength = value;
-    d->txt->setMaxLength(value > 0 ? value : 32767);
-    d->txi->setMaxLength(value > 0 ? value : 32767);
+    d->ApplyMaxLength();
     d->TrimMemo(false);
   }
   d->Notify("MaxLength");

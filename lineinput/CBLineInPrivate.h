@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QVariant>
 
+#include <array>
 #include <vector>
 
 #include "lineinput/CBLineIn.h"
@@ -32,6 +33,9 @@ class CBLineInPrivate {
   void SelectComboControl();
   void SizeComboList();
   void ApplyEnabled();
+  void ApplyLocked();
+  void ApplyPasswordChar();
+  void ApplyMaxLength();
   void ApplyButtonPicture();
   void RedrawInnerField();
   int LineHeight() const;
@@ -39,6 +43,8 @@ class CBLineInPrivate {
   double ToContainer(double pixels) const;
   QWidget* StyleEditor() const;   // the style's editor for colours (txi in style 4, shp in 5)
   QWidget* FocusEditor() const;   // the style's editor that takes the focus
+  // The children that show the line's text; they share its font, colours and tool tip.
+  std::array<QWidget*, 6> TextEditors() const;
 
   // Children's values.
   void SetColors(QWidget* w, OleColor back, OleColor fore);
