@@ -315,6 +315,13 @@ void CBLineInPrivate::SetMemoText(const QString& text) {
   memFromCode = false;
 }
 
+void CBLineInPrivate::SetTextOfEditors(const QString& text) {
+  SetEditorText(txi, text);
+  SetEditorText(txt, text);
+  SetMemoText(text);
+  SetAnzCaption(text);
+}
+
 void CBLineInPrivate::TrimMemo(bool typed) {
   // The multi-line box keeps MaxLength too: what goes beyond is dropped where it was typed,
   // or at the end of a text set from code.
@@ -438,11 +445,8 @@ void CBLineIn::InitProperties() {
   d->textBackColor = window;
   d->buttonClickOnEnter = false;
 
-  d->SetEditorText(d->txt, QString());
-  d->SetEditorText(d->txi, QString());
-  d->SetMemoText(QString());
   d->useMnemonic = false;
-  d->SetAnzCaption(QString());
+  d->SetTextOfEditors(QString());
   for (QWidget* w : d->TextEditors()) {
     d->SetColors(w, window, fore);
     w->setFont(font);
@@ -576,11 +580,7 @@ void CBLineIn::ReadProperties(const platform::PropertyStore& store) {
   d->SetForeColorOf(this, d->foreColor);
   SetValue(flag("Value", true));
 
-  QString value = text("Text", QString());
-  d->SetEditorText(d->txt, value);
-  d->SetEditorText(d->txi, value);
-  d->SetMemoText(value);
-  d->SetAnzCaption(value);
+  d->SetTextOfEditors(text("Text", QString()));
 
   QFont textFont = font("Font", ambientFont);
   QString textTip = text("TextToolTip", QString());

@@ -76,20 +76,14 @@ void CBLineInPrivate::SetComboText(QComboBox* c, const QString& text) {
 }
 
 void CBLineIn::SetText(const QString& value) {
-  d->SetEditorText(d->txi, value);
-  d->SetEditorText(d->txt, value);
-  d->SetMemoText(value);
-  d->SetAnzCaption(value);
+  d->SetTextOfEditors(value);
   d->SetComboText(d->combo, value);
   d->Notify("Text");
 }
 
 void CBLineIn::SetTextSilent(const QString& value) {
   d->silent = true;
-  d->SetEditorText(d->txt, value);
-  d->SetEditorText(d->txi, value);
-  d->SetMemoText(value);
-  d->SetAnzCaption(value);
+  d->SetTextOfEditors(value);
   for (QWidget* w : {static_cast<QWidget*>(d->anz), static_cast<QWidget*>(d->txt),
                      static_cast<QWidget*>(d->txi), static_cast<QWidget*>(d->mem)})
     w->repaint();
@@ -225,10 +219,7 @@ void CBLineIn::RemoveItem(int Index) {
 
 void CBLineIn::Clear() {
   d->silent = true;
-  d->SetEditorText(d->txt, QString());
-  d->SetEditorText(d->txi, QString());
-  d->SetMemoText(QString());
-  d->SetAnzCaption(QString());
+  d->SetTextOfEditors(QString());
   for (QComboBox* c : {d->cmb0, d->cmb2}) {
     c->clear();
     if (c->isEditable()) c->setEditText(QString());

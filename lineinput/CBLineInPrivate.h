@@ -58,6 +58,7 @@ class CBLineInPrivate {
   void SetComboText(QComboBox* combo, const QString& text);
   void SetEditorText(QLineEdit* e, const QString& text);
   void SetMemoText(const QString& text);
+  void SetTextOfEditors(const QString& text);  // txi, txt, mem and anz; not the combo
   void TrimMemo(bool typed);
   void ClearMultiStringGrey();
 
