@@ -45,11 +45,10 @@ int CompareKeys(intptr_t item1, intptr_t item2, intptr_t order, KeyOf keyOf) {
 }
 
 QString NameKey(const QString& text) {
-  QString lower = text.toLower();
   if (!g_context.baseFolder) return text.toUpper();
   // The folder test uses the text as shown: names on Linux are case-sensitive.
   std::string candidate = *g_context.baseFolder + QFile::encodeName(text).toStdString();
-  return FolderExists(candidate) ? text.toUpper() : lower;
+  return FolderExists(candidate) ? text.toUpper() : text.toLower();
 }
 
 }  // namespace
