@@ -12,15 +12,9 @@
 #include "lineinput/CBLineInPrivate.h"
 #include "lineinput/LineInputParts.h"
 #include "lineinput/OleColor.h"
+#include "support/Paths.h"
 
 namespace {
-
-QString TrimBlanks(const QString& s) {
-  qsizetype b = 0, e = s.size();
-  while (b < e && s[b] == u' ') ++b;
-  while (e > b && s[e - 1] == u' ') --e;
-  return s.mid(b, e - b);
-}
 
 bool InRange(int index, int count) { return index >= 0 && index < count; }
 
@@ -300,7 +294,8 @@ void CBLineIn::SetTopIndex(int value) {
 QVariant CBLineIn::SelectByItemTag(const QString& TG) {
   const QString wanted = TG.toUpper();
   for (int i = 0; i < ListCount(); ++i) {
-    if (TrimBlanks(ItemTag(i).toString()).toUpper() == wanted) {
+    const std::string tag = TrimSpaces(ItemTag(i).toString().toStdString());
+    if (QString::fromStdString(tag).toUpper() == wanted) {
       SetListIndex(i);
       break;
     }
