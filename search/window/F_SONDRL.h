@@ -59,7 +59,8 @@ class F_SONDRL : public QWidget {
   void ResetResults();
   // True from the start of a run until its Start handler returns.
   bool Running() const { return m_running; }
-  const std::string& SearchBytes() const { return m_SearchBytes; }
+  // The search bytes of the run going on; empty between runs.
+  const std::string& SearchBytes() const;
   int32_t CompareMode() const { return m_CompareMode; }
 
   // --- Layout -----------------------------------------------------------------------------------
@@ -171,8 +172,7 @@ class F_SONDRL : public QWidget {
   std::unique_ptr<LastFileMenu> m_FM;
 
   // Run state.
-  std::string m_SearchBytes;
-  int32_t m_CompareMode = 1;
+  int32_t m_CompareMode = 1;  // of the last run
   std::unique_ptr<ContentTest> m_contentTest;  // during a run only
   bool m_running = false;
   // The reader was cancelled since the current run began (its SearchCanceled event).

@@ -10,7 +10,6 @@
 #include "dirreader/CBApiDir.h"
 #include "lineinput/CBLineIn.h"
 #include "platform/core/Hooks.h"
-#include "search/engine/ContentMatcher.h"
 #include "search/engine/SearchCriteria.h"
 #include "search/results/ResultList.h"
 #include "search/window/F_SONDRL.h"
@@ -50,7 +49,8 @@ void F_SONDRL::cmdStart_Click() {
       m_txtsfor->Text(), static_cast<TextMode>(SelectedOption()), m_chkBin->isChecked());
   m_CompareMode = criteria.compareMode;
   const bool subfolders = m_chkSubDir->isChecked();
-  m_SearchBytes = criteria.searchBytes;
+  // One content test for the run: its buffer and the folders of the last files serve every entry.
+  m_contentTest = std::make_unique<ContentTest>(criteria);
 
   ResetResults();
   ArrangeWindow(1);
@@ -62,18 +62,20 @@ void F_SONDRL::cmdStart_Click() {
   m_AD->SetPattern(pattern);
   // A stop, New search or close that came in while the window yielded above would be undone by
   // ReadContens, which starts with Cancel cleared: such a run ends before it walks.
-  // One content test for the run: its buffer and the folders of the last files serve every entry.
-  m_contentTest = std::make_unique<ContentTest>(criteria);
   if (!m_cancelRequested) m_AD->ReadContens();
   m_contentTest.reset();
 
   SetStatus(QString::number(m_results->lvErg()->ListItems().Count()) + " Dateien gefunden");
   m_cmdStart->setEnabled(true);
   m_cmdStop->setEnabled(false);
-  m_SearchBytes.clear();
   m_running = false;
   // The window was asked to close during the run; it has saved already and closes now.
   if (m_closePending) close();
+}
+
+const std::string& F_SONDRL::SearchBytes() const {
+  static const std::string kNone;
+  return m_contentTest ? m_contentTest->Criteria().searchBytes : kNone;
 }
 
 void F_SONDRL::cmdStop_Click() { m_AD->SetCancel(true); }
@@ -96,9 +98,7 @@ void F_SONDRL::ResetResults() {
 }
 
 void F_SONDRL::AD_EnumFilenames(const std::string& fnam, int typ) {
-  const bool listed = m_contentTest ? m_contentTest->IsListed(fnam)
-                                    : FileContainsText(fnam, m_SearchBytes, m_CompareMode);
-  if (listed) m_results->AddResultRow(fnam, typ);
+  if (!m_contentTest || m_contentTest->IsListed(fnam)) m_results->AddResultRow(fnam, typ);
   if (m_results->lvErg()->ListItems().Count() >= kMaxResultRows && !m_AD->Cancel()) {
     platform::ShowMessage("Suche", "Maximale Anzahl Dateien überschritten !");
     m_AD->SetCancel(true);
