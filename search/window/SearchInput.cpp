@@ -9,22 +9,27 @@ SearchCriteria CriteriaFromInput(const QString& text, TextMode mode, bool caseSe
   if (auto bytes = cp1252::FromUtf8(std::string_view(utf8.constData(), utf8.size())))
     return SearchCriteria::FromInput(*bytes, mode, caseSensitive);
 
-  SearchCriteria criteria = SearchCriteria::FromInput(utf8.toStdString(), TextMode::Normal,
-                                                      caseSensitive);
-  if (mode == TextMode::Unicode) {
-    criteria.searchBytes.clear();
-    for (QChar c : text) {
-      criteria.searchBytes += static_cast<char>(c.unicode() & 0xFF);
-      criteria.searchBytes += static_cast<char>(c.unicode() >> 8);
-    }
-  } else if (mode != TextMode::Normal) {
-    // The value lists read digits: the characters the code page lacks are dropped first.
-    QString kept;
-    for (QChar c : text)
-      if (c.unicode() < 0x80) kept += c;
-    return SearchCriteria::FromInput(kept.toStdString(), mode, caseSensitive);
+  std::string bytes;
+  switch (mode) {
+    case TextMode::Normal:
+      bytes = utf8.toStdString();
+      break;
+    case TextMode::Unicode:
+      // The code units are the search bytes as they stand: taken as normal text.
+      for (QChar c : text) {
+        bytes += static_cast<char>(c.unicode() & 0xFF);
+        bytes += static_cast<char>(c.unicode() >> 8);
+      }
+      mode = TextMode::Normal;
+      break;
+    case TextMode::Hex:
+    case TextMode::Decimal:
+      // The value lists read digits: the characters the code page lacks are dropped first.
+      for (QChar c : text)
+        if (c.unicode() < 0x80) bytes += static_cast<char>(c.unicode());
+      break;
   }
-  return criteria;
+  return SearchCriteria::FromInput(bytes, mode, caseSensitive);
 }
 
 }  // namespace window
