@@ -22,13 +22,10 @@ std::string SpecialFolderPath(int number) {
 std::string UserDataFolder(const std::string& subfolder) {
   std::string base = SpecialFolderPath(platform::kFolderAppData);
   std::string folder = base;
-  if (!subfolder.empty() && FolderExists(base)) {
+  if (!subfolder.empty() && !base.empty()) {
+    // ~/.config may not exist yet on a fresh account: it is created with the subfolder.
     folder = AddBackslash(base) + subfolder;
     if (!FolderExists(folder)) CreateFolderPath(folder);
-  } else if (!subfolder.empty() && !base.empty()) {
-    // ~/.config may not exist yet on a fresh account: create it with the subfolder.
-    folder = AddBackslash(base) + subfolder;
-    CreateFolderPath(folder);
   }
   if (!FolderExists(folder)) folder = WindowsFolder();
   return AddBackslash(folder);
