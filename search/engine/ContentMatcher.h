@@ -45,7 +45,6 @@ class ContentScanner {
 
   // Prepares the search; cheap when the bytes and the mode are those of the last call.
   void SetSearch(std::string_view searchBytes, int32_t compareMode);
-  const ByteSearcher& Searcher() const { return m_searcher; }
 
   // FileContainsText for the prepared search bytes.
   bool FileContains(const std::string& path);
