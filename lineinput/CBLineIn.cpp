@@ -30,12 +30,6 @@ const QString kDefaultSaveCaption = QStringLiteral("Datei speichern : ");
 const QString kDefaultPathCaption = QStringLiteral("Wählen Sie ein Verzeichnis : ");
 constexpr CBLineIn::OleColor kLightGrey = 0xC0C0C0;  // RGB 192, 192, 192
 
-QString RightTrimmed(const QString& s) {
-  qsizetype n = s.size();
-  while (n > 0 && s[n - 1] == u' ') --n;
-  return s.left(n);
-}
-
 // Pixel measures and counts are 16-bit values; a stored value outside that range is refused.
 bool FitsShort(long long v) { return v >= -32768 && v <= 32767; }
 // FixedBlockWidth is in twips and may be larger, within limits that keep the layout exact.
@@ -65,9 +59,6 @@ Qt::Alignment AlignmentFlags(int a) {
   return (a == 1 ? Qt::AlignRight : a == 2 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
 }
 
-std::string Std(const QString& s) { return s.toStdString(); }
-QString Qs(const std::string& s) { return QString::fromStdString(s); }
-
 // The general number format of a twips value: no decimals when it is whole.
 std::string GeneralNumber(double v) {
   char buf[32];
@@ -76,6 +67,12 @@ std::string GeneralNumber(double v) {
 }
 
 }  // namespace
+
+QString RightTrimmed(const QString& s) {
+  qsizetype n = s.size();
+  while (n > 0 && s[n - 1] == u' ') --n;
+  return s.left(n);
+}
 
 // --- Private: children ----------------------------------------------------------------------------
 
@@ -147,6 +144,7 @@ void CBLineInPrivate::CreateChildren() {
   shp = new OutlineShape(q);
   shp->setObjectName(QStringLiteral("shp"));
   shp->hide();
+  SetForeColorOf(shp, CBLineIn::SystemColor(16));  // outline in the button shadow colour
 
   img = new QLabel(q);
   img->setObjectName(QStringLiteral("img"));
@@ -434,6 +432,7 @@ void CBLineIn::InitProperties() {
   d->lbl->setText(d->caption);
   d->chk->setText(d->caption);
   d->SetForeColorOf(d->lbl, fore);
+  d->SetForeColorOf(d->chk, fore);
   d->lbl->setFont(font);
   d->SetBackColorOf(d->lbl, back);
   d->checkboxShow = false;

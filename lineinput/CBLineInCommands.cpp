@@ -13,12 +13,6 @@
 #include "support/dialogs/FileDialogs.h"
 #include "support/dialogs/FolderBrowser.h"
 
-namespace {
-std::string Std(const QString& s) { return s.toStdString(); }
-QString Qs(const std::string& s) { return QString::fromStdString(s); }
-const QString kForeignSeparator = QStringLiteral("\\");
-const QString kNativeSeparatorText = QString(QChar(kNativeSeparator));
-}  // namespace
 
 void CBLineInPrivate::OnButtonClicked() {
   const QString before = q->Text();
@@ -99,7 +93,7 @@ QString CBLineInPrivate::OpenFilesCommand() {
 QString CBLineInPrivate::BrowseFolderCommand() {
   QString start = StartText();
   const bool newStyle = dlgFolderStyle == 2;
-  ReplaceAll(start, kForeignSeparator, kNativeSeparatorText, 0);
+  // "\\" is an ordinary name character here: the start folder is passed on as it is written.
   QString result =
       BrowseForFolder(DialogOwner(), dlgPathCaption, start, 0, dlgFolderNamesAsis, newStyle);
   if (!dlgFolderNamesAsis) result = FolderNameCase(result);
@@ -107,7 +101,11 @@ QString CBLineInPrivate::BrowseFolderCommand() {
 }
 
 void CBLineIn::DoButtonClick(bool doit) {
-  if (d->buttonShow && doit) d->cmd->click();
+  if (!d->buttonShow || !doit) return;
+  // Pressed from code, the button clicks whether or not it is enabled (a disabled button
+  // ignores click()).
+  if (d->cmd->isEnabled()) d->cmd->click();
+  else emit d->cmd->clicked(false);
 }
 
 void CBLineIn::DoCheckBoxClick(bool doit) {

@@ -1,6 +1,7 @@
 // CBLineIn: text and selection of the editors, the list of the combo in use, colours, children.
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QCollator>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -182,10 +183,13 @@ void CBLineIn::AddItem(const QString& Item, int Index) {
   QComboBox* c = d->combo;
   if (!c) return;
   if (Index == -1) {
-    // Both lists are sorted: the new item goes before the first greater one.
+    // Both lists are sorted alphabetically by the locale: the new item goes before the first
+    // greater one.
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
     int pos = c->count();
     for (int i = 0; i < c->count(); ++i) {
-      if (QString::compare(Item, c->itemText(i), Qt::CaseInsensitive) < 0) {
+      if (collator.compare(Item, c->itemText(i)) < 0) {
         pos = i;
         break;
       }
@@ -230,7 +234,7 @@ QString CBLineIn::List(int Index) const {
 
 int CBLineIn::ListCount() const { return d->combo ? d->combo->count() : 0; }
 
-int CBLineIn::ListIndex() const { return d->combo ? d->combo->currentIndex() : -1; }
+int CBLineIn::ListIndex() const { return d->combo ? d->combo->currentIndex() : 0; }
 
 void CBLineIn::SetListIndex(int value) {
   // The index is a 16-bit value; one outside the list is refused.

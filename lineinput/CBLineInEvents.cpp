@@ -5,6 +5,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -16,6 +17,7 @@
 #include "lineinput/CBLineIn.h"
 #include "lineinput/CBLineInPrivate.h"
 #include "lineinput/FilterKey.h"
+#include "lineinput/KeyAscii.h"
 #include "lineinput/KeyEvents.h"
 
 short MouseButtonCode(Qt::MouseButton button) {
@@ -118,7 +120,35 @@ void SendKey(QWidget* target, short keyAscii, Qt::KeyboardModifiers modifiers, b
   QCoreApplication::sendEvent(target, ev.get());
   reentry = false;
 }
+
+// Committed text with each character passed through `typed` (which may change or drop its
+// code): a character whose code stays is kept as committed, a changed code becomes its own
+// character, 0 drops it, and so does a control code (the editors take no such character as text).
+template <typename Typed>
+QString PassCommitted(const QString& text, Typed typed) {
+  QString out;
+  for (char32_t cp : text.toUcs4()) {
+    const short original = cp < 0x20 ? static_cast<short>(cp) : KeyAsciiFromCodePoint(cp);
+    short keyAscii = original;
+    typed(keyAscii);
+    if (keyAscii == original) {
+      out += QString::fromUcs4(&cp, 1);
+    } else if (keyAscii < 0 || keyAscii >= 0x20) {
+      const char32_t replaced = CodePointFromKeyAscii(keyAscii);
+      out += QString::fromUcs4(&replaced, 1);
+    }
+  }
+  return out;
+}
+
 }  // namespace
+
+void CBLineInPrivate::TypedCharacter(QWidget* editor, short& keyAscii) {
+  emit q->KeyPressBeforeCheck(keyAscii);
+  FilterKey(keyAscii, textBoxStyle, Std(textMask));
+  if (editor == txt && keyAscii == 13 && buttonClickOnEnter) q->DoButtonClick(true);
+  emit q->KeyPress(keyAscii);
+}
 
 bool CBLineInPrivate::HandleEditorKey(QWidget* editor, QKeyEvent* event) {
   if (keyReentry || event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) return false;
@@ -128,14 +158,24 @@ bool CBLineInPrivate::HandleEditorKey(QWidget* editor, QKeyEvent* event) {
   std::optional<short> typed = TypedKeyAscii(*event);
   if (!typed) return false;
   short keyAscii = *typed;
-  emit q->KeyPressBeforeCheck(keyAscii);
-  FilterKey(keyAscii, textBoxStyle, textMask.toStdString());
-  if (editor == txt && keyAscii == 13 && buttonClickOnEnter) q->DoButtonClick(true);
-  emit q->KeyPress(keyAscii);
+  TypedCharacter(editor, keyAscii);
 
   if (keyAscii == *typed) return false;  // the editor takes the key as it was typed
   if (keyAscii != 0) SendKey(editor, keyAscii, event->modifiers(), keyReentry);
   return true;
+}
+
+// Text an input method commits (dead keys, compose, IBus or fcitx) is typed character by
+// character, as keys are; its preedit is only shown and passes as it is.
+void CBLineInPrivate::HandleCommittedText(QWidget* editor, QInputMethodEvent* event) {
+  if (event->commitString().isEmpty()) return;
+  const QString passed = editor == cmb0 || editor == cmb2
+                             ? PassCommitted(event->commitString(),
+                                             [this](short& k) { emit q->ComboKeyPress(k); })
+                             : PassCommitted(event->commitString(),
+                                             [&](short& k) { TypedCharacter(editor, k); });
+  if (passed != event->commitString())
+    event->setCommitString(passed, event->replacementStart(), event->replacementLength());
 }
 
 bool CBLineInPrivate::HandleComboKey(QComboBox* c, QKeyEvent* event) {
@@ -285,9 +325,14 @@ bool CBLineIn::eventFilter(QObject* watched, QEvent* event) {
   if (w == d->txt || w == d->txi || w == d->mem) {
     switch (type) {
       case QEvent::KeyPress: return d->HandleEditorKey(w, static_cast<QKeyEvent*>(event));
+      case QEvent::InputMethod:
+        d->HandleCommittedText(w, static_cast<QInputMethodEvent*>(event));
+        return false;
       case QEvent::KeyRelease: {
         auto* ke = static_cast<QKeyEvent*>(event);
         if (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) return false;
+        // A held key repeats its press (and its character), but is released only once.
+        if (ke->isAutoRepeat()) return false;
         short keyCode = VirtualKeyCode(*ke), shift = ShiftCode(ke->modifiers());
         emit KeyUp(keyCode, shift);
         return false;
@@ -313,6 +358,9 @@ bool CBLineIn::eventFilter(QObject* watched, QEvent* event) {
     auto* c = static_cast<QComboBox*>(w);
     switch (type) {
       case QEvent::KeyPress: return d->HandleComboKey(c, static_cast<QKeyEvent*>(event));
+      case QEvent::InputMethod:
+        d->HandleCommittedText(w, static_cast<QInputMethodEvent*>(event));
+        return false;
       case QEvent::FocusIn:
         if (CountsAsFocusChange(event)) {
           SwitchMSGColors(w, 1);

@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "lineinput/CBLineIn.h"
@@ -20,6 +21,13 @@ class QMouseEvent;
 class QPlainTextEdit;
 class QPushButton;
 class QDropEvent;
+class QInputMethodEvent;
+
+// The engine helpers take UTF-8 byte strings; the children hold QStrings.
+inline std::string Std(const QString& s) { return s.toStdString(); }
+inline QString Qs(const std::string& s) { return QString::fromStdString(s); }
+// Trailing blanks removed (the caption is kept right-trimmed).
+QString RightTrimmed(const QString& s);
 
 class CBLineInPrivate {
  public:
@@ -76,8 +84,10 @@ class CBLineInPrivate {
   QString SaveFileCommand();
   QString OpenFilesCommand();
   QString BrowseFolderCommand();
+  void TypedCharacter(QWidget* editor, short& keyAscii);
   bool HandleEditorKey(QWidget* editor, QKeyEvent* event);
   bool HandleComboKey(QComboBox* combo, QKeyEvent* event);
+  void HandleCommittedText(QWidget* editor, QInputMethodEvent* event);
   void HandleEditorMouse(QWidget* child, QEvent* event);
   void HandleLabelMouse(QEvent* event);
   bool HandleDrop(QWidget* target, QEvent* event);

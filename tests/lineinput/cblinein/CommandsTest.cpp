@@ -124,11 +124,11 @@ TEST_F(CommandsTest, BrowseForAFolder) {
   Click();
   EXPECT_EQ(li->Text(), daten);
 
-  // Foreign separators become native ones before the browser starts.
-  li->SetText("\\gibt\\es\\nicht\\");
+  // "\\" is an ordinary name character: the browser starts in the folder the text names.
+  li->SetText("/gibt/es\\nicht/");
   Click();
-  EXPECT_EQ(dialogs.browseStart, "/gibt/es/nicht");
-  EXPECT_EQ(li->Text(), "/gibt/es/nicht");
+  EXPECT_EQ(dialogs.browseStart, "/gibt/es\\nicht");
+  EXPECT_EQ(li->Text(), "/gibt/es\\nicht");
 }
 
 TEST_F(CommandsTest, CommandStyle4OnlyTellsTheHost) {
@@ -194,6 +194,17 @@ TEST_F(CommandsTest, ClicksFromCode) {
   EXPECT_EQ(log.Take(), Events{});
   li->DoButtonClick(true);
   EXPECT_EQ(log.Count("ButtonClicked"), 1u);
+  log.Take();
+  // A disabled or greyed button runs its click from code all the same.
+  li->SetEnabled(false);
+  li->DoButtonClick(true);
+  EXPECT_EQ(log.Count("ButtonClicked"), 1u);
+  log.Take();
+  li->SetEnabled(true);
+  li->SetGreyControl(true);
+  li->DoButtonClick(true);
+  EXPECT_EQ(log.Count("ButtonClicked"), 1u);
+  li->SetGreyControl(false);
   log.Take();
 
   li->DoCheckBoxClick(false);  // no check box shown

@@ -1,5 +1,6 @@
 // Text, selection and lists: which editor a get reads and a set writes, the combo list with item
 // data and tags, the check box value, and the children handed to the host.
+#include <QLocale>
 #include <QTextCursor>
 
 #include "tests/lineinput/cblinein/LineInputFixture.h"
@@ -104,6 +105,21 @@ TEST_F(EditorsTest, SortedAddsAndInsertsLeaveTheSelection) {
   EXPECT_EQ(li->ListIndex(), 1);
   li->SetText("fremd");
   EXPECT_EQ(li->Text(), "a");
+}
+
+TEST_F(EditorsTest, SortedAddsFollowTheLocalesAlphabet) {
+  const QLocale saved;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  UseCombo(0);
+  for (const char* item : {"Zebra", "Äpfel", "Birne", "Öl", "apfel", "Ofen"})
+    li->AddItem(QString::fromUtf8(item));
+  EXPECT_EQ(Items(), (QStringList{"apfel", "Äpfel", "Birne", "Ofen", "Öl", "Zebra"}));
+  // Swedish puts Ä and Ö after Z.
+  QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
+  UseCombo(2);
+  for (const char* item : {"Äpple", "Zon", "Apa"}) li->AddItem(QString::fromUtf8(item));
+  EXPECT_EQ(Items(), (QStringList{"Apa", "Zon", "Äpple"}));
+  QLocale::setDefault(saved);
 }
 
 TEST_F(EditorsTest, ItemDataAndTagsShareOneField) {

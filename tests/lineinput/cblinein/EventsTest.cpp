@@ -2,6 +2,7 @@
 // button, focus colours, dropped files.
 #include <QDropEvent>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
@@ -20,6 +21,12 @@ class EventsTest : public LineInputTest {
     QApplication::sendEvent(w, &press);
     QKeyEvent release(QEvent::KeyRelease, key, mods, text);
     QApplication::sendEvent(w, &release);
+  }
+  // Text an input method commits (a dead key, compose, IBus or fcitx), with an optional preedit.
+  void Commit(QWidget* w, const QString& text, const QString& preedit = QString()) {
+    QInputMethodEvent ev(preedit, {});
+    ev.setCommitString(text);
+    QApplication::sendEvent(w, &ev);
   }
   void Focus(QWidget* w, QEvent::Type type) {
     QFocusEvent ev(type, Qt::OtherFocusReason);
@@ -62,6 +69,57 @@ TEST_F(EventsTest, CodesPassedByReference) {
   Type(txt(), Qt::Key_Adiaeresis, "ä");
   EXPECT_EQ(seen, (std::vector<short>{'A', 'Q', 196}));
   EXPECT_EQ(li->Text(), "AÄ");
+  // Committed text goes the same way, character by character.
+  Commit(txt(), "xqü");
+  EXPECT_EQ(seen, (std::vector<short>{'A', 'Q', 196, 'A', 'Q', 220}));
+  EXPECT_EQ(li->Text(), "AÄAÜ");
+}
+
+TEST_F(EventsTest, EveryTextEditorFiltersKeysAndCommittedText) {
+  std::vector<short> codes;
+  QObject::connect(li, &CBLineIn::KeyPress, [&](short& k) { codes.push_back(k); });
+  li->SetTextBoxStyle(2);
+  struct Case { int style; QWidget* editor; } cases[] = {{0, txt()}, {4, txi()}, {2, mem()}};
+  for (const Case& c : cases) {
+    li->SetControlStyle(c.style);
+    li->SetText("");
+    codes.clear();
+    Type(c.editor, Qt::Key_A, "a");
+    Type(c.editor, Qt::Key_1, "1");
+    Commit(c.editor, "ä-b");
+    EXPECT_EQ(li->Text(), "AÄB") << c.style;
+    EXPECT_EQ(codes, (std::vector<short>{'A', 0, 196, 0, 'B'})) << c.style;
+  }
+}
+
+TEST_F(EventsTest, CommittedTextRaisesTheKeyPressEventsOnly) {
+  EventLog log(li);
+  Commit(txt(), "", "´");  // a dead key waiting for its letter
+  EXPECT_EQ(log.Take(), Events{});
+  Commit(txt(), "éa");
+  EXPECT_EQ(log.Take(), (Events{"KeyPressBeforeCheck", "KeyPress", "KeyPressBeforeCheck",
+                                "KeyPress", "Change"}));
+  EXPECT_EQ(li->Text(), "éa");
+}
+
+TEST_F(EventsTest, AHeldKeyGivesOneKeyUp) {
+  EventLog log(li);
+  auto send = [&](QEvent::Type type, bool autoRepeat) {
+    QKeyEvent ev(type, Qt::Key_A, Qt::NoModifier, "a", autoRepeat);
+    QApplication::sendEvent(txt(), &ev);
+  };
+  // The window system repeats a held key as release and press pairs marked as repeats.
+  send(QEvent::KeyPress, false);
+  for (int i = 0; i < 2; ++i) {
+    send(QEvent::KeyRelease, true);
+    send(QEvent::KeyPress, true);
+  }
+  send(QEvent::KeyRelease, false);
+  EXPECT_EQ(log.Count("KeyDown"), 3u);
+  EXPECT_EQ(log.Count("KeyPress"), 3u);
+  EXPECT_EQ(log.Count("KeyUp"), 1u);
+  EXPECT_EQ(log.Take().back(), "KeyUp");
+  EXPECT_EQ(li->Text(), "aaa");
 }
 
 TEST_F(EventsTest, FilterReplacesAndRefusesTypedCharacters) {
@@ -117,6 +175,9 @@ TEST_F(EventsTest, ComboKeysAreNotFiltered) {
   EXPECT_EQ(codes, (std::vector<short>{'b', 'z'}));
   EXPECT_EQ(li->Text(), "by");
   EXPECT_EQ(log.Take(), (Events{"ComboKeyPress", "Change", "ComboKeyPress", "Change"}));
+  Commit(cmb0(), "äz");
+  EXPECT_EQ(codes, (std::vector<short>{'b', 'z', 228, 'z'}));
+  EXPECT_EQ(li->Text(), "byäy");
 }
 
 TEST_F(EventsTest, ComboItemPickedRaisesChangeThenClick) {
@@ -187,16 +248,20 @@ TEST_F(EventsTest, FocusColoursWithMultiStringGrey) {
 
 TEST_F(EventsTest, FocusOperations) {
   QApplication::setActiveWindow(host.get());
+  QLineEdit elsewhere(host.get());
+  elsewhere.move(0, 200);
+  elsewhere.show();
   li->SetComboStyle(0);
   struct Case { int style; QWidget* target; } cases[] = {
       {0, txt()}, {1, cmb0()}, {2, mem()}, {4, txi()}, {3, nullptr}, {5, nullptr},
   };
   for (const Case& c : cases) {
     li->SetControlStyle(c.style);
-    cmd()->setFocus();
+    elsewhere.setFocus();
+    ASSERT_TRUE(elsewhere.hasFocus());
     li->SetTextFocus();
-    if (c.target) EXPECT_TRUE(c.target->hasFocus()) << c.style;
-    else EXPECT_TRUE(cmd()->hasFocus() || !cmd()->isVisible()) << c.style;
+    // Styles without a text editor leave the focus where it was.
+    EXPECT_EQ(QApplication::focusWidget(), c.target ? c.target : &elsewhere) << c.style;
   }
   // A layout pass leaves the focus where it is.
   li->SetControlStyle(0);

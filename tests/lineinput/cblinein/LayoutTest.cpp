@@ -89,6 +89,12 @@ TEST_F(LayoutTest, Style5DrawsAnOutlineAndHidesTheButton) {
   EXPECT_EQ(shp()->geometry(), QRect(125, 1, 275, 57));
   EXPECT_TRUE(Shown(shp()));
   EXPECT_FALSE(Shown(cmd()));
+  // The outline is drawn in the button shadow colour.
+  const QRgb shadow = ResolveOleColor(CBLineIn::SystemColor(16)).rgb();
+  ASSERT_NE(shadow, QColor(Qt::black).rgb());
+  const QImage drawn = shp()->grab().toImage();
+  EXPECT_EQ(drawn.pixel(0, 0), shadow);
+  EXPECT_EQ(drawn.pixel(274, 56), shadow);
 }
 
 TEST_F(LayoutTest, FixedBlockWidthInTwips) {

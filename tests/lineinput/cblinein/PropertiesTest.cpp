@@ -75,6 +75,7 @@ TEST_F(PropertiesTest, NewInstanceAndLoadedInstance) {
   EXPECT_EQ(loaded->ListCount(), 0);
   EXPECT_EQ(loaded->ItemData(0), 0);
   EXPECT_EQ(loaded->List(0), "");
+  EXPECT_EQ(loaded->ListIndex(), 0);
 
   // A new instance stores ButtonWidth (26 differs from the stored default 32).
   MemoryPropertyStore store;
@@ -241,6 +242,19 @@ TEST_F(PropertiesTest, SetsNotifyUnderTheirName) {
   li->SetEdited(true);  // kept for the host without a notification
   li->SetListIndex(0);
   EXPECT_EQ(names, (std::vector<QString>{"Caption", "Text", "TextSilent", "ListIndex"}));
+}
+
+TEST_F(PropertiesTest, ForeColorLeavesTheCaptionsAlone) {
+  MemoryPropertyStore empty;
+  auto loaded = Loaded(empty);
+  for (CBLineIn* c : {li, loaded.get()}) {
+    const QColor caption = ResolveOleColor(c->LabelForeColor());
+    c->SetForeColor(0x00FF00);
+    for (const char* name : {"lbl", "chk"}) {
+      QWidget* w = c->findChild<QWidget*>(name);
+      EXPECT_EQ(w->palette().color(QPalette::Active, QPalette::WindowText), caption) << name;
+    }
+  }
 }
 
 TEST_F(PropertiesTest, AmbientFontAndColoursFollowTheHost) {
