@@ -1,7 +1,6 @@
 // CBLineIn: children, new instance, loading and saving, ambient values, plain properties.
 #include "lineinput/CBLineIn.h"
 
-#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -16,48 +15,10 @@
 #include "lineinput/LineInputParts.h"
 #include "lineinput/OleColor.h"
 #include "platform/core/Hooks.h"
-#include "platform/core/PropertyStore.h"
-#include "support/LeadingNumber.h"
 
 namespace {
 
 const char* const kDescription = "Eingabezeile für Konfigurationen und Suche !";
-const QString kDefaultCaption = QStringLiteral("Label : ");
-const QString kDefaultFileType = QStringLiteral("Textdatei");
-const QString kDefaultExtension = QStringLiteral("txt");
-const QString kDefaultOpenCaption = QStringLiteral("Datei öffnen : ");
-const QString kDefaultSaveCaption = QStringLiteral("Datei speichern : ");
-const QString kDefaultPathCaption = QStringLiteral("Wählen Sie ein Verzeichnis : ");
-constexpr CBLineIn::OleColor kLightGrey = 0xC0C0C0;  // RGB 192, 192, 192
-
-// Pixel measures and counts are 16-bit values; a stored value outside that range is refused.
-bool FitsShort(long long v) { return v >= -32768 && v <= 32767; }
-// FixedBlockWidth is in twips and may be larger, within limits that keep the layout exact.
-bool FitsTwips(long long v) { return v >= -(1LL << 24) && v <= (1LL << 24); }
-
-// Text forms in the property store: fonts as QFont::toString, pictures as base64 PNG.
-QString PictureText(const QPixmap& picture) {
-  if (picture.isNull()) return QString();
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  picture.save(&buffer, "PNG");
-  return QString::fromLatin1(bytes.toBase64());
-}
-
-QPixmap PictureFromText(const QString& text) {
-  QPixmap picture;
-  if (!text.isEmpty()) {
-    QByteArray bytes = QByteArray::fromBase64(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!bytes.isEmpty() && !picture.loadFromData(bytes, "PNG")) picture = QPixmap();
-  }
-  return picture;
-}
-
-// Alignment values 0 left, 1 right, 2 centred.
-Qt::Alignment AlignmentFlags(int a) {
-  return (a == 1 ? Qt::AlignRight : a == 2 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
-}
 
 // The general number format of a twips value: no decimals when it is whole.
 std::string GeneralNumber(double v) {
@@ -67,6 +28,10 @@ std::string GeneralNumber(double v) {
 }
 
 }  // namespace
+
+Qt::Alignment AlignmentFlags(int a) {
+  return (a == 1 ? Qt::AlignRight : a == 2 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
+}
 
 QString RightTrimmed(const QString& s) {
   qsizetype n = s.size();
@@ -164,11 +129,7 @@ void CBLineInPrivate::CreateChildren() {
   QObject::connect(txt, &QLineEdit::textChanged, q, [this] { EditorTextChanged(txt); });
   QObject::connect(txi, &QLineEdit::textChanged, q, [this] { EditorTextChanged(txi); });
   QObject::connect(mem, &QPlainTextEdit::textChanged, q, [this] { EditorTextChanged(mem); });
-  QObject::connect(cmb0->lineEdit(), &QLineEdit::textEdited, q, [this] {
-    if (controlStyle != 1) return;
-    ClearMultiStringGrey();
-    emit q->Change();
-  });
+  QObject::connect(cmb0->lineEdit(), &QLineEdit::textEdited, q, [this] { ComboTextChanged(); });
   QObject::connect(cmb0, &QComboBox::activated, q, [this] { ComboItemActivated(); });
   QObject::connect(cmb2, &QComboBox::activated, q, [this] { ComboItemActivated(); });
   QObject::connect(chk, &QCheckBox::stateChanged, q, [this] {
@@ -375,7 +336,7 @@ void CBLineInPrivate::WatchParent() {
   seenAmbientFore = AmbientForeColor();
 }
 
-// --- Construction, new instance, loading, saving -----------------------------------------------------
+// --- Construction ----------------------------------------------------------------------------------
 
 CBLineIn::CBLineIn(QWidget* parent) : QWidget(parent), d(std::make_unique<CBLineInPrivate>(this)) {
   d->CreateChildren();
@@ -386,330 +347,6 @@ CBLineIn::CBLineIn(QWidget* parent) : QWidget(parent), d(std::make_unique<CBLine
 CBLineIn::~CBLineIn() {
   TerminateControl();
   if (d->watchedParent) d->watchedParent->removeEventFilter(this);
-}
-
-void CBLineIn::InitProperties() {
-  d->silent = true;
-  const QFont font = d->AmbientFont();
-  const OleColor back = d->AmbientBackColor(), fore = d->AmbientForeColor();
-  const OleColor window = SystemColor(5);
-
-  // Run-time values start empty in every life of the control.
-  d->edited = false;
-  d->multiStringGrey = false;
-  d->tagUser = d->tagUser2 = d->tagExtra = QVariant();
-  d->tagPos = d->tagKenn = 0;
-  d->itemTags.clear();
-
-  d->combo = d->cmb0;
-
-  d->buttonWidth = static_cast<int>(RoundHalfEven(384.0 / platform::TwipsPerPixelX()));
-  d->labelWidth = 125;
-  d->fixedBlockWidth = 0;
-  d->controlDistance = 4;
-  d->topDistance = 2;
-  d->dlgFileType = kDefaultFileType;
-  d->dlgFileExtension = kDefaultExtension;
-  d->dlgOpenCaption = kDefaultOpenCaption;
-  d->dlgSaveCaption = kDefaultSaveCaption;
-  d->dlgPathCaption = kDefaultPathCaption;
-  d->buttonShow = true;
-  d->textBoxStyle = 0;
-  d->textMask = QStringLiteral("*");
-  d->controlStyle = 0;
-  d->greyControl = false;
-  d->commandStyle = 0;
-  d->pictureType = 0;
-  d->autoAmbientChanges = true;
-  d->defaultFilename.clear();
-  d->appendOleDDFiles = false;
-  d->allowDDMultiFiles = false;
-
-  for (QWidget* w : {static_cast<QWidget*>(d->lbl), static_cast<QWidget*>(d->chk),
-                     static_cast<QWidget*>(d->cmd)})
-    w->setToolTip(QString());
-  d->caption = kDefaultCaption;
-  d->lbl->setText(d->caption);
-  d->chk->setText(d->caption);
-  d->SetForeColorOf(d->lbl, fore);
-  d->SetForeColorOf(d->chk, fore);
-  d->lbl->setFont(font);
-  d->SetBackColorOf(d->lbl, back);
-  d->checkboxShow = false;
-  SetValue(true);
-  d->SetBackColorOf(d->chk, back);
-  d->chk->setFont(font);
-
-  d->textForeColor = fore;
-  d->textBackColor = window;
-  d->buttonClickOnEnter = false;
-
-  d->useMnemonic = false;
-  d->SetTextOfEditors(QString());
-  for (QWidget* w : d->TextEditors()) {
-    d->SetColors(w, window, fore);
-    w->setFont(font);
-    w->setToolTip(QString());
-  }
-  d->SetBackColorOf(d->con, window);
-  d->passwordChar.clear();
-  d->ApplyPasswordChar();
-  d->maxLength = 0;
-  d->ApplyMaxLength();
-  d->locked = false;
-  d->ApplyLocked();
-  d->alignment = 0;
-  d->anz->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-
-  d->comboLines = 8;
-  d->cmd->setText(QString());
-  d->SetBackColorOf(d->cmd, back);
-  d->cmd->setFont(font);
-  d->buttonMaskColor = kLightGrey;
-  d->buttonUseMaskColor = true;
-  d->backColor = back;
-  d->SetBackColorOf(this, back);
-  d->foreColor = fore;
-  d->SetForeColorOf(this, fore);
-  d->enabled = true;
-  d->ctlUseLng = 0;
-  d->comboStyle = 2;
-  d->buttonPicture = QPixmap();
-  d->dlgFolderStyle = 1;
-  d->dlgFolderNamesAsis = false;
-  d->leftOffset = 0;
-  d->img->hide();
-  d->img->setPixmap(QPixmap());
-
-  d->ParentInnerControls();
-  d->SelectComboControl();
-  d->SizeComboList();
-  d->ApplyEnabled();
-  d->silent = false;
-}
-
-void CBLineIn::ReadProperties(const platform::PropertyStore& store) {
-  d->silent = true;
-  const QFont ambientFont = d->AmbientFont();
-  const OleColor ambientBack = d->AmbientBackColor(), ambientFore = d->AmbientForeColor();
-  const OleColor window = SystemColor(5);
-
-  auto text = [&](const char* key, const QString& def) {
-    return Qs(store.ReadText(key, Std(def)));
-  };
-  auto flag = [&](const char* key, bool def) { return store.ReadBool(key, def); };
-  // A number outside the property's range reads as the default.
-  auto measure = [&](const char* key, int def) {
-    long long v = store.ReadInt(key, def);
-    return FitsShort(v) ? static_cast<int>(v) : def;
-  };
-  auto number = [&](const char* key, int def) {
-    long long v = store.ReadInt(key, def);
-    return v >= INT32_MIN && v <= INT32_MAX ? static_cast<int>(v) : def;
-  };
-  auto color = [&](const char* key, OleColor def) {
-    long long v = store.ReadInt(key, static_cast<long long>(def));
-    return v >= INT32_MIN && v <= UINT32_MAX ? static_cast<OleColor>(static_cast<uint32_t>(v)) : def;
-  };
-  auto font = [&](const char* key, const QFont& def) {
-    if (!store.Has(key)) return def;
-    QFont f = def;
-    return f.fromString(Qs(store.Get(key))) ? f : def;
-  };
-
-  // A stored instance starts a new life: no combo in use, no run-time values.
-  d->combo = nullptr;
-  d->edited = false;
-  d->multiStringGrey = false;
-  d->tagUser = d->tagUser2 = d->tagExtra = QVariant();
-  d->tagPos = d->tagKenn = 0;
-  d->itemTags.clear();
-  d->newIndex = -1;
-
-  d->controlStyle = number("ControlStyle", 0);
-  d->comboStyle = number("ComboStyle", 2);
-  d->comboLines = measure("ComboLines", 8);
-  d->labelWidth = measure("LabelWidth", 125);
-  {
-    long long v = store.ReadInt("FixedBlockWidth", 0);
-    d->fixedBlockWidth = FitsTwips(v) ? static_cast<int>(v) : 0;
-  }
-  d->buttonWidth = measure("ButtonWidth", 32);
-  d->controlDistance = measure("ControlDistance", 4);
-  d->topDistance = measure("TopDistance", 2);
-  d->leftOffset = measure("LeftOffset", 0);
-  d->buttonShow = flag("ButtonShow", true);
-  d->checkboxShow = flag("CheckboxShow", false);
-  d->greyControl = flag("GreyControl", false);
-  d->img->setVisible(flag("ShowImage", false));
-  d->img->setPixmap(PictureFromText(text("LinePicture", QString())));
-  d->img->adjustSize();
-
-  // A stored caption is right-trimmed; without one the caption is the default as it stands.
-  if (store.Has("Caption")) {
-    d->SetLabelCaption(text("Caption", kDefaultCaption));
-  } else {
-    d->caption = kDefaultCaption;
-    d->lbl->setText(d->caption);
-    d->chk->setText(d->caption);
-  }
-  QFont labelFont = font("LabelFont", ambientFont);
-  d->lbl->setFont(labelFont);
-  d->chk->setFont(labelFont);
-  OleColor labelFore = color("LabelForeColor", ambientFore);
-  d->SetForeColorOf(d->lbl, labelFore);
-  d->SetForeColorOf(d->chk, labelFore);
-  {
-    // An empty or foreign text leaves the caption's alignment as it is.
-    bool ok = false;
-    int a = text("LabelAlignment", QString()).trimmed().toInt(&ok);
-    if (ok) {
-      d->labelAlignment = a;
-      d->lbl->setAlignment(AlignmentFlags(a));
-    }
-  }
-  QString labelTip = text("LabelToolTip", QString());
-  d->lbl->setToolTip(labelTip);
-  d->chk->setToolTip(labelTip);
-  d->backColor = color("BackColor", ambientBack);
-  for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(d->lbl),
-                     static_cast<QWidget*>(d->chk)})
-    d->SetBackColorOf(w, d->backColor);
-  d->foreColor = color("ForeColor", ambientFore);
-  d->SetForeColorOf(this, d->foreColor);
-  SetValue(flag("Value", true));
-
-  d->SetTextOfEditors(text("Text", QString()));
-
-  QFont textFont = font("Font", ambientFont);
-  QString textTip = text("TextToolTip", QString());
-  d->textForeColor = color("TextForeColor", ambientFore);
-  d->textBackColor = color("TextBackColor", window);
-  for (QWidget* w : d->TextEditors()) {
-    w->setFont(textFont);
-    w->setToolTip(textTip);
-    d->SetColors(w, d->textBackColor, d->textForeColor);
-  }
-  d->SetBackColorOf(d->con, d->textBackColor);
-  d->locked = flag("Locked", false);
-  d->ApplyLocked();
-  d->passwordChar = text("PasswordChar", QString()).left(1);
-  d->ApplyPasswordChar();
-  {
-    long long v = store.ReadInt("MaxLength", 0);
-    d->maxLength = v > 0 && v <= 32767 ? static_cast<int>(v) : 0;
-  }
-  d->ApplyMaxLength();
-  d->textBoxStyle = number("TextBoxStyle", 0);
-  d->textMask = text("TextMask", QStringLiteral("*"));
-  if (d->textMask.isEmpty()) d->textMask = QStringLiteral("*");
-  d->alignment = number("Alignment", 0);
-  d->anz->setAlignment(AlignmentFlags(d->alignment));
-  d->useMnemonic = flag("UseMnemonic", false);
-  d->SetAnzCaption(d->anzCaption);
-
-  d->enabled = flag("Enabled", true);  // applied by ApplyEnabled at the end
-
-  d->cmd->setText(text("ButtonCaption", QString()));
-  d->SetBackColorOf(d->cmd, color("ButtonBackColor", ambientBack));
-  d->cmd->setFont(font("ButtonFont", ambientFont));
-  d->cmd->setToolTip(text("ButtonToolTip", QString()));
-  d->buttonPicture = PictureFromText(text("ButtonPicture", QString()));
-  d->pictureType = number("PictureType", 0);
-  d->buttonMaskColor = color("ButtonMaskColor", kLightGrey);
-  d->buttonUseMaskColor = flag("ButtonUseMaskColor", true);
-  d->commandStyle = number("CommandStyle", 0);
-  d->buttonClickOnEnter = flag("ButtonClickOnEnter", false);
-  d->dlgFileType = text("DlgFileType", kDefaultFileType);
-  d->dlgFileExtension = text("DlgFileExtension", kDefaultExtension);
-  d->dlgOpenCaption = text("DlgOpenCaption", kDefaultOpenCaption);
-  d->dlgSaveCaption = text("DlgSaveCaption", kDefaultSaveCaption);
-  d->dlgPathCaption = text("DlgPathCaption", kDefaultPathCaption);
-  d->dlgFolderStyle = number("DlgFolderStyle", 1);
-  d->dlgFolderNamesAsis = flag("DlgFolderNamesAsis", false);
-  d->defaultFilename = text("DefaultFilename", QString());
-  d->autoAmbientChanges = flag("AutoAmbientChanges", true);
-  d->appendOleDDFiles = flag("AppendOleDDFiles", false);
-  d->allowDDMultiFiles = flag("AllowDDMultiFiles", false);
-  d->ctlUseLng = number("CTLUseLng", 0);
-
-  d->ParentInnerControls();
-  d->SelectComboControl();
-  d->SizeComboList();
-  d->ApplyEnabled();
-  d->silent = false;
-}
-
-void CBLineIn::WriteProperties(platform::PropertyStore& store) {
-  const QFont ambientFont = d->AmbientFont();
-  const long long ambientBack = d->AmbientBackColor(), ambientFore = d->AmbientForeColor();
-  const long long window = SystemColor(5);
-
-  auto text = [&](const char* key, const QString& value, const QString& def) {
-    store.WriteText(key, Std(value), Std(def));
-  };
-  auto font = [&](const char* key, const QFont& value) {
-    store.WriteText(key, Std(value.toString()), Std(ambientFont.toString()));
-  };
-
-  store.WriteInt("ControlStyle", d->controlStyle, 0);
-  store.WriteInt("ComboStyle", d->comboStyle, 2);
-  store.WriteInt("ComboLines", d->comboLines, 8);
-  store.WriteInt("LabelWidth", d->labelWidth, 125);
-  store.WriteInt("FixedBlockWidth", d->fixedBlockWidth, 0);
-  store.WriteInt("ButtonWidth", d->buttonWidth, 32);
-  store.WriteInt("ControlDistance", d->controlDistance, 4);
-  store.WriteInt("TopDistance", d->topDistance, 2);
-  store.WriteInt("LeftOffset", d->leftOffset, 0);
-  store.WriteBool("ButtonShow", d->buttonShow, true);
-  store.WriteBool("CheckboxShow", d->checkboxShow, false);
-  store.WriteBool("GreyControl", d->greyControl, false);
-  store.WriteBool("ShowImage", ShowImage(), false);
-  text("LinePicture", PictureText(LinePicture()), QString());
-  text("Caption", RightTrimmed(Caption()), kDefaultCaption);
-  font("LabelFont", d->lbl->font());
-  store.WriteInt("LabelForeColor", LabelForeColor(), ambientFore);
-  // The default is an empty text, so the number is always written.
-  text("LabelAlignment", QString::number(d->labelAlignment), QString());
-  text("LabelToolTip", d->lbl->toolTip(), QString());
-  store.WriteInt("BackColor", d->backColor, ambientBack);
-  store.WriteInt("ForeColor", d->foreColor, ambientFore);
-  store.WriteBool("Value", Value(), true);
-  text("Text", d->txt->text(), QString());
-  font("Font", d->txt->font());
-  store.WriteInt("TextForeColor", d->textForeColor, ambientFore);
-  store.WriteInt("TextBackColor", d->textBackColor, window);
-  text("TextToolTip", d->txt->toolTip(), QString());
-  store.WriteBool("Locked", d->txt->isReadOnly(), false);
-  text("PasswordChar", d->passwordChar, QString());
-  store.WriteInt("MaxLength", MaxLength(), 0);
-  store.WriteInt("TextBoxStyle", d->textBoxStyle, 0);
-  text("TextMask", d->textMask, QStringLiteral("*"));
-  store.WriteInt("Alignment", d->alignment, 0);
-  store.WriteBool("UseMnemonic", d->useMnemonic, false);
-  store.WriteBool("Enabled", d->enabled, true);
-  text("ButtonCaption", d->cmd->text(), QString());
-  store.WriteInt("ButtonBackColor", CBLineInPrivate::BackColorOf(d->cmd), ambientBack);
-  font("ButtonFont", d->cmd->font());
-  text("ButtonToolTip", d->cmd->toolTip(), QString());
-  text("ButtonPicture", PictureText(d->buttonPicture), QString());
-  store.WriteInt("PictureType", d->pictureType, 0);
-  store.WriteInt("ButtonMaskColor", d->buttonMaskColor, kLightGrey);
-  store.WriteBool("ButtonUseMaskColor", d->buttonUseMaskColor, true);
-  store.WriteInt("CommandStyle", d->commandStyle, 0);
-  store.WriteBool("ButtonClickOnEnter", d->buttonClickOnEnter, false);
-  text("DlgFileType", d->dlgFileType, kDefaultFileType);
-  text("DlgFileExtension", d->dlgFileExtension, kDefaultExtension);
-  text("DlgOpenCaption", d->dlgOpenCaption, kDefaultOpenCaption);
-  text("DlgSaveCaption", d->dlgSaveCaption, kDefaultSaveCaption);
-  text("DlgPathCaption", d->dlgPathCaption, kDefaultPathCaption);
-  store.WriteInt("DlgFolderStyle", d->dlgFolderStyle, 1);
-  store.WriteBool("DlgFolderNamesAsis", d->dlgFolderNamesAsis, false);
-  text("DefaultFilename", d->defaultFilename, QString());
-  store.WriteBool("AutoAmbientChanges", d->autoAmbientChanges, true);
-  store.WriteBool("AppendOleDDFiles", d->appendOleDDFiles, false);
-  store.WriteBool("AllowDDMultiFiles", d->allowDDMultiFiles, false);
-  store.WriteInt("CTLUseLng", d->ctlUseLng, 0);
 }
 
 void CBLineIn::AmbientChanged(const QString& propertyName) {
@@ -740,6 +377,20 @@ void CBLineIn::AboutBox() {
 
 // --- Plain properties -----------------------------------------------------------------------------------
 
+namespace {
+enum class Then { Nothing, Redraw };
+
+// The set of a value the control keeps: stored when `accepted`, the layout pass where the
+// property asks for one, then the container's notification under the property's name.
+template <typename T, typename U>
+void SetStored(CBLineInPrivate& d, T& field, const U& value, const char* name,
+               Then then = Then::Nothing, bool accepted = true) {
+  if (accepted) field = value;
+  if (then == Then::Redraw) d.q->RedrawControl();
+  d.Notify(name);
+}
+}  // namespace
+
 int CBLineIn::ControlStyle() const { return d->controlStyle; }
 void CBLineIn::SetControlStyle(int value) {
   d->controlStyle = value;
@@ -763,63 +414,45 @@ void CBLineIn::SetComboLines(int value) {
   d->Notify("ComboLines");
 }
 
-namespace {
-// A set of a layout measure: stored when it fits, then the layout pass and the notification.
-void SetMeasure(CBLineIn* q, int& field, int value, bool fits, const char* name,
-                CBLineInPrivate* d) {
-  if (fits) field = value;
-  q->RedrawControl();
-  d->Notify(name);
-}
-}  // namespace
-
 int CBLineIn::LabelWidth() const { return d->labelWidth; }
 void CBLineIn::SetLabelWidth(int value) {
-  SetMeasure(this, d->labelWidth, value, FitsShort(value), "LabelWidth", d.get());
+  SetStored(*d, d->labelWidth, value, "LabelWidth", Then::Redraw, FitsShort(value));
 }
 int CBLineIn::FixedBlockWidth() const { return d->fixedBlockWidth; }
 void CBLineIn::SetFixedBlockWidth(int value) {
-  SetMeasure(this, d->fixedBlockWidth, value, FitsTwips(value), "FixedBlockWidth", d.get());
+  SetStored(*d, d->fixedBlockWidth, value, "FixedBlockWidth", Then::Redraw, FitsTwips(value));
 }
 int CBLineIn::ButtonWidth() const { return d->buttonWidth; }
 void CBLineIn::SetButtonWidth(int value) {
   if (value == 0) value = d->controlStyle == 4 ? d->txt->height() - 4 : 32;
-  SetMeasure(this, d->buttonWidth, value, FitsShort(value), "ButtonWidth", d.get());
+  SetStored(*d, d->buttonWidth, value, "ButtonWidth", Then::Redraw, FitsShort(value));
 }
 int CBLineIn::ControlDistance() const { return d->controlDistance; }
 void CBLineIn::SetControlDistance(int value) {
-  SetMeasure(this, d->controlDistance, value, FitsShort(value), "ControlDistance", d.get());
+  SetStored(*d, d->controlDistance, value, "ControlDistance", Then::Redraw, FitsShort(value));
 }
 int CBLineIn::TopDistance() const { return d->topDistance; }
 void CBLineIn::SetTopDistance(int value) {
-  SetMeasure(this, d->topDistance, value, FitsShort(value), "TopDistance", d.get());
+  SetStored(*d, d->topDistance, value, "TopDistance", Then::Redraw, FitsShort(value));
 }
 int CBLineIn::LeftOffset() const { return d->leftOffset; }
 void CBLineIn::SetLeftOffset(int value) {
-  SetMeasure(this, d->leftOffset, value, FitsShort(value), "LeftOffset", d.get());
+  SetStored(*d, d->leftOffset, value, "LeftOffset", Then::Redraw, FitsShort(value));
 }
-
-namespace {
-void SetFlag(CBLineIn* q, bool& field, bool value, const char* name, CBLineInPrivate* d) {
-  field = value;
-  q->RedrawControl();
-  d->Notify(name);
-}
-}  // namespace
 
 bool CBLineIn::ButtonShow() const { return d->buttonShow; }
-void CBLineIn::SetButtonShow(bool value) { SetFlag(this, d->buttonShow, value, "ButtonShow", d.get()); }
+void CBLineIn::SetButtonShow(bool value) { SetStored(*d, d->buttonShow, value, "ButtonShow", Then::Redraw); }
 bool CBLineIn::CheckboxShow() const { return d->checkboxShow; }
 void CBLineIn::SetCheckboxShow(bool value) {
-  SetFlag(this, d->checkboxShow, value, "CheckboxShow", d.get());
+  SetStored(*d, d->checkboxShow, value, "CheckboxShow", Then::Redraw);
 }
 bool CBLineIn::GreyControl() const { return d->greyControl; }
 void CBLineIn::SetGreyControl(bool value) {
-  SetFlag(this, d->greyControl, value, "GreyControl", d.get());
+  SetStored(*d, d->greyControl, value, "GreyControl", Then::Redraw);
 }
 bool CBLineIn::MultiStringGrey() const { return d->multiStringGrey; }
 void CBLineIn::SetMultiStringGrey(bool value) {
-  SetFlag(this, d->multiStringGrey, value, "MultiStringGrey", d.get());
+  SetStored(*d, d->multiStringGrey, value, "MultiStringGrey", Then::Redraw);
 }
 
 bool CBLineIn::ShowImage() const { return !d->img->isHidden(); }
@@ -961,10 +594,7 @@ void CBLineIn::SetMaxLength(int value) {
 }
 
 int CBLineIn::TextBoxStyle() const { return d->textBoxStyle; }
-void CBLineIn::SetTextBoxStyle(int value) {
-  d->textBoxStyle = value;
-  d->Notify("TextBoxStyle");
-}
+void CBLineIn::SetTextBoxStyle(int value) { SetStored(*d, d->textBoxStyle, value, "TextBoxStyle"); }
 
 QString CBLineIn::TextMask() const { return d->textMask; }
 void CBLineIn::SetTextMask(const QString& value) {
@@ -1045,109 +675,68 @@ void CBLineIn::SetButtonMaskColor(OleColor value) {
 
 bool CBLineIn::ButtonUseMaskColor() const { return d->buttonUseMaskColor; }
 void CBLineIn::SetButtonUseMaskColor(bool value) {
-  SetFlag(this, d->buttonUseMaskColor, value, "ButtonUseMaskColor", d.get());
+  SetStored(*d, d->buttonUseMaskColor, value, "ButtonUseMaskColor", Then::Redraw);
 }
 
 int CBLineIn::CommandStyle() const { return d->commandStyle; }
-void CBLineIn::SetCommandStyle(int value) {
-  d->commandStyle = value;
-  d->Notify("CommandStyle");
-}
+void CBLineIn::SetCommandStyle(int value) { SetStored(*d, d->commandStyle, value, "CommandStyle"); }
 
 bool CBLineIn::ButtonClickOnEnter() const { return d->buttonClickOnEnter; }
-void CBLineIn::SetButtonClickOnEnter(bool value) {
-  d->buttonClickOnEnter = value;
-  d->Notify("ButtonClickOnEnter");
-}
-
-namespace {
-void SetStoredText(QString& field, const QString& value, const char* name, CBLineInPrivate* d) {
-  field = value;
-  d->Notify(name);
-}
-}  // namespace
+void CBLineIn::SetButtonClickOnEnter(bool value) { SetStored(*d, d->buttonClickOnEnter, value, "ButtonClickOnEnter"); }
 
 QString CBLineIn::DlgFileType() const { return d->dlgFileType; }
-void CBLineIn::SetDlgFileType(const QString& v) { SetStoredText(d->dlgFileType, v, "DlgFileType", d.get()); }
+void CBLineIn::SetDlgFileType(const QString& v) { SetStored(*d, d->dlgFileType, v, "DlgFileType"); }
 QString CBLineIn::DlgFileExtension() const { return d->dlgFileExtension; }
 void CBLineIn::SetDlgFileExtension(const QString& v) {
-  SetStoredText(d->dlgFileExtension, v, "DlgFileExtension", d.get());
+  SetStored(*d, d->dlgFileExtension, v, "DlgFileExtension");
 }
 QString CBLineIn::DlgOpenCaption() const { return d->dlgOpenCaption; }
 void CBLineIn::SetDlgOpenCaption(const QString& v) {
-  SetStoredText(d->dlgOpenCaption, v, "DlgOpenCaption", d.get());
+  SetStored(*d, d->dlgOpenCaption, v, "DlgOpenCaption");
 }
 QString CBLineIn::DlgSaveCaption() const { return d->dlgSaveCaption; }
 void CBLineIn::SetDlgSaveCaption(const QString& v) {
-  SetStoredText(d->dlgSaveCaption, v, "DlgSaveCaption", d.get());
+  SetStored(*d, d->dlgSaveCaption, v, "DlgSaveCaption");
 }
 QString CBLineIn::DlgPathCaption() const { return d->dlgPathCaption; }
 void CBLineIn::SetDlgPathCaption(const QString& v) {
-  SetStoredText(d->dlgPathCaption, v, "DlgPathCaption", d.get());
+  SetStored(*d, d->dlgPathCaption, v, "DlgPathCaption");
 }
 QString CBLineIn::DefaultFilename() const { return d->defaultFilename; }
 void CBLineIn::SetDefaultFilename(const QString& v) {
-  SetStoredText(d->defaultFilename, v, "DefaultFilename", d.get());
+  SetStored(*d, d->defaultFilename, v, "DefaultFilename");
 }
 
 int CBLineIn::DlgFolderStyle() const { return d->dlgFolderStyle; }
-void CBLineIn::SetDlgFolderStyle(int value) {
-  d->dlgFolderStyle = value;
-  d->Notify("DlgFolderStyle");
-}
-
-namespace {
-void SetStoredFlag(bool& field, bool value, const char* name, CBLineInPrivate* d) {
-  field = value;
-  d->Notify(name);
-}
-}  // namespace
+void CBLineIn::SetDlgFolderStyle(int value) { SetStored(*d, d->dlgFolderStyle, value, "DlgFolderStyle"); }
 
 bool CBLineIn::DlgFolderNamesAsis() const { return d->dlgFolderNamesAsis; }
 void CBLineIn::SetDlgFolderNamesAsis(bool v) {
-  SetStoredFlag(d->dlgFolderNamesAsis, v, "DlgFolderNamesAsis", d.get());
+  SetStored(*d, d->dlgFolderNamesAsis, v, "DlgFolderNamesAsis");
 }
 bool CBLineIn::AutoAmbientChanges() const { return d->autoAmbientChanges; }
 void CBLineIn::SetAutoAmbientChanges(bool v) {
-  SetStoredFlag(d->autoAmbientChanges, v, "AutoAmbientChanges", d.get());
+  SetStored(*d, d->autoAmbientChanges, v, "AutoAmbientChanges");
 }
 bool CBLineIn::AppendOleDDFiles() const { return d->appendOleDDFiles; }
 void CBLineIn::SetAppendOleDDFiles(bool v) {
-  SetStoredFlag(d->appendOleDDFiles, v, "AppendOleDDFiles", d.get());
+  SetStored(*d, d->appendOleDDFiles, v, "AppendOleDDFiles");
 }
 bool CBLineIn::AllowDDMultiFiles() const { return d->allowDDMultiFiles; }
 void CBLineIn::SetAllowDDMultiFiles(bool v) {
-  SetStoredFlag(d->allowDDMultiFiles, v, "AllowDDMultiFiles", d.get());
+  SetStored(*d, d->allowDDMultiFiles, v, "AllowDDMultiFiles");
 }
 
 int CBLineIn::CTLUseLng() const { return d->ctlUseLng; }
-void CBLineIn::SetCTLUseLng(int value) {
-  d->ctlUseLng = value;
-  d->Notify("CTLUseLng");
-}
+void CBLineIn::SetCTLUseLng(int value) { SetStored(*d, d->ctlUseLng, value, "CTLUseLng"); }
 
 QVariant CBLineIn::TagUser() const { return d->tagUser; }
-void CBLineIn::SetTagUser(const QVariant& v) {
-  d->tagUser = v;
-  d->Notify("TagUser");
-}
+void CBLineIn::SetTagUser(const QVariant& v) { SetStored(*d, d->tagUser, v, "TagUser"); }
 QVariant CBLineIn::TagUser2() const { return d->tagUser2; }
-void CBLineIn::SetTagUser2(const QVariant& v) {
-  d->tagUser2 = v;
-  d->Notify("TagUser2");
-}
+void CBLineIn::SetTagUser2(const QVariant& v) { SetStored(*d, d->tagUser2, v, "TagUser2"); }
 QVariant CBLineIn::TagExtra() const { return d->tagExtra; }
-void CBLineIn::SetTagExtra(const QVariant& v) {
-  d->tagExtra = v;
-  d->Notify("TagExtra");
-}
+void CBLineIn::SetTagExtra(const QVariant& v) { SetStored(*d, d->tagExtra, v, "TagExtra"); }
 int CBLineIn::TagPos() const { return d->tagPos; }
-void CBLineIn::SetTagPos(int v) {
-  d->tagPos = v;
-  d->Notify("TagPos");
-}
+void CBLineIn::SetTagPos(int v) { SetStored(*d, d->tagPos, v, "TagPos"); }
 int CBLineIn::TagKenn() const { return d->tagKenn; }
-void CBLineIn::SetTagKenn(int v) {
-  d->tagKenn = v;
-  d->Notify("TagKenn");
-}
+void CBLineIn::SetTagKenn(int v) { SetStored(*d, d->tagKenn, v, "TagKenn"); }

@@ -64,10 +64,7 @@ void CBLineInPrivate::SetComboText(QComboBox* c, const QString& text) {
     if (i < 0) return;
     c->setCurrentIndex(i);
   }
-  if (c->currentText() != before && controlStyle == 1) {
-    ClearMultiStringGrey();
-    emit q->Change();
-  }
+  if (c->currentText() != before) ComboTextChanged();
 }
 
 void CBLineIn::SetText(const QString& value) {
@@ -155,10 +152,7 @@ void CBLineIn::SetSelText(const QString& value) {
   if (d->combo && d->combo->lineEdit()) {
     QString before = d->combo->currentText();
     d->combo->lineEdit()->insert(value);
-    if (d->combo->currentText() != before && d->controlStyle == 1) {
-      d->ClearMultiStringGrey();
-      emit Change();
-    }
+    if (d->combo->currentText() != before) d->ComboTextChanged();
   }
   d->Notify("SelText");
 }

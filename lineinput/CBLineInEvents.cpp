@@ -93,11 +93,15 @@ void CBLineInPrivate::EditorTextChanged(QWidget* editor) {
   emit q->Change();
 }
 
+// The text of the combo in use changed, typed, picked or set from code.
+void CBLineInPrivate::ComboTextChanged() {
+  if (controlStyle != 1) return;
+  ClearMultiStringGrey();
+  emit q->Change();
+}
+
 void CBLineInPrivate::ComboItemActivated() {
-  if (controlStyle == 1) {
-    ClearMultiStringGrey();
-    emit q->Change();
-  }
+  ComboTextChanged();
   emit q->Click();
 }
 

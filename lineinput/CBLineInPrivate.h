@@ -28,6 +28,12 @@ inline std::string Std(const QString& s) { return s.toStdString(); }
 inline QString Qs(const std::string& s) { return QString::fromStdString(s); }
 // Trailing blanks removed (the caption is kept right-trimmed).
 QString RightTrimmed(const QString& s);
+// Alignment values 0 left, 1 right, 2 centred.
+Qt::Alignment AlignmentFlags(int a);
+// Pixel measures and counts are 16-bit values; a value outside that range is refused.
+constexpr bool FitsShort(long long v) { return v >= -32768 && v <= 32767; }
+// FixedBlockWidth is in twips and may be larger, within limits that keep the layout exact.
+constexpr bool FitsTwips(long long v) { return v >= -(1LL << 24) && v <= (1LL << 24); }
 
 class CBLineInPrivate {
  public:
@@ -35,6 +41,10 @@ class CBLineInPrivate {
 
   explicit CBLineInPrivate(CBLineIn* owner);
   void CreateChildren();
+
+  // New instance and loading (CBLineInProperties.cpp).
+  void ResetRunTimeValues();
+  void ApplyStoredValues();
 
   // Layout steps.
   void ParentInnerControls();
@@ -92,6 +102,7 @@ class CBLineInPrivate {
   void HandleLabelMouse(QEvent* event);
   bool HandleDrop(QWidget* target, QEvent* event);
   void EditorTextChanged(QWidget* editor);
+  void ComboTextChanged();
   void ComboItemActivated();
 
   void Notify(const char* name) { emit q->PropertyChanged(QString::fromLatin1(name)); }
@@ -115,33 +126,38 @@ class CBLineInPrivate {
 
   QComboBox* combo = nullptr;  // the combo in use
 
-  // Stored state.
+  // Stored state. The values of the stored properties come from the property table
+  // (CBLineInProperties.cpp) when the control is constructed or loaded.
   QPixmap buttonPicture;
-  bool edited = false;
-  int buttonWidth = 32, labelWidth = 125, controlDistance = 4, topDistance = 2, leftOffset = 0;
-  int fixedBlockWidth = 0, comboLines = 8;
-  int controlStyle = 0, comboStyle = 2, commandStyle = 0, pictureType = 0, textBoxStyle = 0;
-  int dlgFolderStyle = 1;
-  QString textMask = QStringLiteral("*");
+  int buttonWidth{}, labelWidth{}, controlDistance{}, topDistance{}, leftOffset{};
+  int fixedBlockWidth{}, comboLines{};
+  int controlStyle{}, comboStyle{}, commandStyle{}, pictureType{}, textBoxStyle{};
+  int dlgFolderStyle{};
+  QString textMask;
   QString dlgFileType, dlgFileExtension, dlgOpenCaption, dlgSaveCaption, dlgPathCaption;
   QString defaultFilename;
-  bool buttonShow = true, checkboxShow = false, greyControl = false, autoAmbientChanges = true;
-  bool multiStringGrey = false, appendOleDDFiles = false, allowDDMultiFiles = false;
-  bool buttonClickOnEnter = false, dlgFolderNamesAsis = false, enabled = true;
-  QVariant tagUser, tagUser2, tagExtra;
-  int tagPos = 0, tagKenn = 0, ctlUseLng = 0;
-  OleColor textForeColor = 0, textBackColor = CBLineIn::SystemColor(5);
-  std::vector<QVariant> itemTags;  // empty: the store was never created
-  bool silent = false;
+  bool buttonShow{}, checkboxShow{}, greyControl{}, autoAmbientChanges{};
+  bool appendOleDDFiles{}, allowDDMultiFiles{};
+  bool buttonClickOnEnter{}, dlgFolderNamesAsis{}, enabled{};
+  int ctlUseLng{};
+  OleColor textForeColor{}, textBackColor{};
+  // Kept here because Qt cannot give them back as they were set.
+  OleColor backColor{}, foreColor{};
+  OleColor buttonMaskColor{};
+  bool buttonUseMaskColor{};
+  QString caption, passwordChar;
+  bool useMnemonic{}, locked{};
+  int alignment{}, labelAlignment{}, maxLength{};
 
-  // Values the children keep that Qt cannot give back as they were set.
-  OleColor backColor = 0, foreColor = 0;
-  OleColor buttonMaskColor = 0xC0C0C0;
-  bool buttonUseMaskColor = true;
-  QString caption, anzCaption, passwordChar;
-  bool useMnemonic = false, locked = false;
-  int alignment = 0, labelAlignment = 0, maxLength = 0;
+  // Run-time values without a key: empty in every life of the control.
+  bool edited = false;
+  bool multiStringGrey = false;
+  QVariant tagUser, tagUser2, tagExtra;
+  int tagPos = 0, tagKenn = 0;
+  std::vector<QVariant> itemTags;  // empty: the store was never created
   int newIndex = -1, topIndex = 0;
+  bool silent = false;
+  QString anzCaption;  // the display field's text as set (with its "&" markers)
 
   // Run-time helpers.
   int redrawDepth = 0;
