@@ -13,7 +13,6 @@
 #include "support/dialogs/FileDialogs.h"
 #include "support/dialogs/FolderBrowser.h"
 
-
 void CBLineInPrivate::OnButtonClicked() {
   const QString before = q->Text();
   emit q->BeforeButtonClicked();
