@@ -404,6 +404,38 @@ TEST_F(WalkTest, DeepTreeWithFewDescriptors) {
   deeptree::Remove(dir.Root(), "d");
 }
 
+TEST_F(WalkTest, AFolderMovedDuringTheWalkNeverPutsAnotherInItsPlace) {
+  // A chain deeper than the open descriptors; level 20 has further subfolders s0..s29. The start
+  // folder has folders of the same names, which must never be read in level 20's place.
+  std::string level20;
+  for (int i = 0; i < 20; ++i) level20 += "d/";
+  dir.Folder(level20);
+  deeptree::Make(dir.Path(level20), "d", 40, "bottom.txt");
+  std::vector<std::string> later;  // siblings listed after the chain's "d"
+  for (int i = 0; i < 30; ++i) {
+    dir.File(level20 + Numbered("s", i, "/x.txt"));
+    dir.File(Numbered("s", i, "/evil.txt"));
+  }
+  std::vector<std::string> listing = ListingOf(R(level20));
+  for (auto it = std::find(listing.begin(), listing.end(), "d"); it != listing.end(); ++it)
+    if (*it != "d") later.push_back(*it);
+  if (later.empty()) GTEST_SKIP() << "the file system lists every sibling before the chain";
+  // At the bottom the chain below level 20 moves away: climbing back through ".." then arrives
+  // at the start folder instead of level 20.
+  auto enumerate = ad.Events().EnumFilenames;
+  ad.Events().EnumFilenames = [&](std::string f, int16_t t, std::string u) {
+    enumerate(f, t, u);
+    if (f.size() > 10 && f.substr(f.size() - 10) == "bottom.txt")
+      ASSERT_EQ(rename(R(level20 + "d").c_str(), R("moved").c_str()), 0);
+  };
+  Read("*.*", true);
+  std::vector<std::string> found = rec.Texts("Enum", 0);
+  for (const std::string& s : later)
+    EXPECT_NE(std::find(found.begin(), found.end(), R(level20 + s + "/x.txt")), found.end()) << s;
+  for (const std::string& f : found)
+    EXPECT_FALSE(f.rfind(R(level20), 0) == 0 && f.find("evil") != std::string::npos) << f;
+}
+
 TEST_F(WalkTest, CancelDuringAYieldStopsAtTheNextFolder) {
   for (int i = 0; i < 6; ++i) dir.File(Numbered("f", i, "/x.txt"));
   int yields = 0;
