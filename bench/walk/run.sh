@@ -27,12 +27,17 @@ ours=("$cli" -n '*.txt' "$tree")
 find_cmd=(find "$tree" -iname '*.txt')
 fd_cmd=("$fd_bin" -u -j1 -g '*.txt' "$tree")
 
-# Warm the cache, and check that all three find the same entries.
+# Warm the cache, and check that all three find the same number of entries.
 for _ in 1 2; do "${ours[@]}" >/dev/null; "${find_cmd[@]}" >/dev/null; "${fd_cmd[@]}" >/dev/null; done
 n_ours=$("${ours[@]}" | wc -l)
 n_find=$("${find_cmd[@]}" | wc -l)
 n_fd=$("${fd_cmd[@]}" | wc -l)
 echo "entries found: ours $n_ours, find $n_find, fd $n_fd"
+# Times of walks that find different entries compare nothing: stop.
+if [ "$n_ours" != "$n_find" ] || [ "$n_ours" != "$n_fd" ]; then
+  echo "the entry counts differ: no timing of walks that do not find the same entries" >&2
+  exit 1
+fi
 
 # Seconds of one run of a command (bash's clock, microseconds).
 time_once() {
