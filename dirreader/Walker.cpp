@@ -57,8 +57,8 @@ constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW;
 struct Level {
   size_t pathLen = 0;  // its path is the first pathLen bytes of the walk's folder path
   int fd = -1;         // -1 while closed to spare descriptors, or when it cannot be reached again
-  dev_t dev = 0;
-  ino_t ino = 0;
+  dev_t dev = 0;        // what it is, taken when its descriptor is closed (inode 0: unknown,
+  ino_t ino = 0;        // so nothing is ever taken for it)
   std::string names;   // entries still to take: NUL-terminated names in listing order
   std::vector<uint32_t> attributes;
   size_t namePos = 0, next = 0;
@@ -102,7 +102,9 @@ class FolderWalk {
         Leave();
         continue;
       }
-      if (m_passMode == 1) {  // the level lists subfolders only; their matches are delivered
+      if (m_passMode == 1) {
+        // A level of the pattern search holds its subfolders only: its matches were delivered
+        // when it was read.
         EnterChild(entry.name);
         continue;
       }
@@ -138,10 +140,6 @@ class FolderWalk {
     Level level;
     level.pathLen = m_folder.size();
     level.fd = name ? OpenChild(name) : platform::OpenFolder(m_folder);
-    if (level.fd >= 0 && !Identify(level)) {
-      close(level.fd);
-      level.fd = -1;
-    }
     if (level.fd >= 0) {
       if (m_passMode == 1) {
         // One listing serves this folder's matches (delivered now) and the search for subfolders
@@ -181,25 +179,19 @@ class FolderWalk {
     return parent < 0 ? -1 : platform::OpenSubFolder(parent, name);
   }
 
-  // Records the folder's identity; false for a folder that is one of its own ancestors (a loop
-  // that a mount can make), which is not read again.
-  bool Identify(Level& level) {
-    struct stat st;
-    if (fstat(level.fd, &st) != 0) return false;
-    level.dev = st.st_dev;
-    level.ino = st.st_ino;
-    for (const Level& up : m_levels)
-      if (up.dev == level.dev && up.ino == level.ino) return false;
-    return true;
-  }
-
   void Push(Level&& level) {
     m_levels.push_back(std::move(level));
     // The start folder stays open; of the others only the deepest few.
     size_t top = m_levels.size() - 1;
     if (m_firstOpen < 1) m_firstOpen = 1;
     if (top >= m_firstOpen + kOpenLevels) {
+      // What the level is, to know it again when the walk climbs back to it.
       Level& old = m_levels[m_firstOpen++];
+      struct stat st;
+      if (old.fd >= 0 && fstat(old.fd, &st) == 0) {
+        old.dev = st.st_dev;
+        old.ino = st.st_ino;
+      }
       if (old.fd >= 0) close(old.fd);
       old.fd = -1;
     }
