@@ -349,7 +349,7 @@ void CBApiDir::EnumStoredDirectories(const std::string& usr) {
 int32_t CBApiDir::IsInDir(const std::string& fn) const {
   int32_t n = static_cast<int32_t>(m_FileArray.size()) - 1;
   if (n < 1) return 0;
-  return FindInSortedArray(namecase::Upper(fn), m_FileArray, 1, n);
+  return FindInSortedArray(namecase::FoldKey(fn), m_FileArray, 1, n);
 }
 
 void CBApiDir::ReadFileArrayFromFile() {

@@ -47,7 +47,7 @@ void SortTextArray(std::vector<std::string>& array) {
   if (array.size() < 3) return;  // n := size - 1 must be greater than 1
   // Upper-case forms once per slot instead of once per comparison.
   std::vector<std::string> keys(array.size());
-  for (size_t k = 1; k < array.size(); ++k) keys[k] = namecase::Upper(array[k]);
+  for (size_t k = 1; k < array.size(); ++k) keys[k] = namecase::FoldKey(array[k]);
   QuickSort(keys, array, 1, static_cast<int64_t>(array.size()) - 1);
 }
 
@@ -58,13 +58,13 @@ int32_t FindInSortedArray(const std::string& key, const std::vector<std::string>
   if (high > static_cast<int64_t>(array.size()) - 1) high = static_cast<int32_t>(array.size() - 1);
   while (static_cast<int64_t>(high) - low > 3) {
     int32_t middle = static_cast<int32_t>(HalfEvenMiddle(low, high));
-    std::string upper = namecase::Upper(array[static_cast<size_t>(middle)]);
+    std::string upper = namecase::FoldKey(array[static_cast<size_t>(middle)]);
     if (upper == key) return middle;
     if (key > upper) low = middle;
     else high = middle;
   }
   for (int32_t k = low; k <= high; ++k)
-    if (namecase::Upper(array[static_cast<size_t>(k)]) == key) return k;
+    if (namecase::FoldKey(array[static_cast<size_t>(k)]) == key) return k;
   return 0;
 }
 

@@ -1,5 +1,9 @@
 #include "dirreader/Walker.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <climits>
 
 #include "dirreader/ListProcs.h"
@@ -41,73 +45,216 @@ void ReadPattern(const std::string& folder, const std::string& pattern, bool inc
   // The read-only bit costs an lstat per entry; it is only needed when it can exclude an entry.
   ctx.needReadOnly = (ctx.mask & platform::kAttrReadOnly) == 0;
   int passMode = (pattern != "*.*" && includeSubDirs) ? 1 : 0;
-  ReadFolder(ctx, folder, includeSubDirs, passMode, FolderOpen{}, 0);
+  ReadFolder(ctx, folder, includeSubDirs, passMode);
 }
 
 namespace {
-int OpenForVisit(const std::string& folder, FolderOpen open) {
-  return open.parentFd >= 0 ? platform::OpenSubFolder(open.parentFd, open.name)
-                            : platform::OpenFolder(folder);
+
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW;
+
+// A folder on the way from the start folder down to the one being read: the rest of its listing
+// and what it takes to reach it again.
+struct Level {
+  size_t pathLen = 0;  // its path is the first pathLen bytes of the walk's folder path
+  int fd = -1;         // -1 while closed to spare descriptors, or when it cannot be reached again
+  dev_t dev = 0;        // what it is, taken when its descriptor is closed (inode 0: unknown,
+  ino_t ino = 0;        // so nothing is ever taken for it)
+  std::string names;   // entries still to take: NUL-terminated names in listing order
+  std::vector<uint32_t> attributes;
+  size_t namePos = 0, next = 0;
+
+  bool Take(platform::FindEntry& e) {
+    if (next >= attributes.size()) return false;
+    size_t end = names.find('\0', namePos);
+    e.name.assign(names, namePos, end - namePos);
+    e.attributes = attributes[next++];
+    namePos = end + 1;
+    return true;
+  }
+};
+
+bool SameFolder(int fd, const Level& level) {
+  struct stat st;
+  return fstat(fd, &st) == 0 && st.st_dev == level.dev && st.st_ino == level.ino;
 }
+
+// One pattern pass over a folder and (with includeSubDirs) everything below it. The levels form a
+// stack instead of the call stack, so the depth of a tree is bounded by neither.
+class FolderWalk {
+ public:
+  FolderWalk(const PassContext& ctx, bool includeSubDirs, int passMode)
+      : m_ctx(ctx), m_subDirs(includeSubDirs), m_passMode(passMode) {}
+  ~FolderWalk() {
+    for (Level& l : m_levels)
+      if (l.fd >= 0) close(l.fd);
+  }
+  FolderWalk(const FolderWalk&) = delete;
+  FolderWalk& operator=(const FolderWalk&) = delete;
+
+  void Run(const std::string& start) {
+    // Only the start folder is normalised: paths the walk builds end with the separator already,
+    // and a name's own blanks belong to it.
+    m_folder = AddBackslash(start);
+    Visit(nullptr);
+    platform::FindEntry entry;
+    while (!m_levels.empty()) {
+      if (!m_levels.back().Take(entry)) {
+        Leave();
+        continue;
+      }
+      if (m_passMode == 1) {
+        // A level of the pattern search holds its subfolders only: its matches were delivered
+        // when it was read.
+        EnterChild(entry.name);
+        continue;
+      }
+      int kind = ClassifyEntry(entry, m_folder, m_ctx.mask, m_path);
+      DeliverEntry(m_ctx, kind, m_path);
+      if (m_subDirs && kind == kEntryFolder) EnterChild(entry.name);
+    }
+  }
+
+ private:
+  void EnterChild(const std::string& name) {
+    size_t parentLen = m_folder.size();
+    m_folder.append(name).push_back(kNativeSeparator);
+    if (!Visit(name.c_str())) m_folder.resize(parentLen);  // nothing of it is left to take
+  }
+
+  // One folder visit of m_folder (the start folder for name == nullptr, else the subfolder `name`
+  // of the deepest level): the yield and stop test, the status, the listing. Pushes a level when
+  // the folder has entries left to take, and says so.
+  bool Visit(const char* name) {
+    platform::YieldToEvents();
+    WalkState& w = Walk();
+    if (w.StopFlag) return false;
+    if (m_passMode == 1) {
+      // The pattern pass of this folder alone is a visit of its own (yield and stop test).
+      platform::YieldToEvents();
+      if (w.StopFlag) {
+        Status();
+        return false;
+      }
+    }
+    Status();
+    Level level;
+    level.pathLen = m_folder.size();
+    level.fd = name ? OpenChild(name) : platform::OpenFolder(m_folder);
+    if (level.fd >= 0) {
+      if (m_passMode == 1) {
+        // One listing serves this folder's matches (delivered now) and the search for subfolders
+        // (entered after them, in the order they were listed).
+        platform::ForEachEntry(level.fd, m_all, m_ctx.needReadOnly,
+                               [&](const platform::FindEntry& e) {
+                                 int kind = ClassifyEntry(e, m_folder, m_ctx.mask, m_path);
+                                 if (kind != kEntryNone && m_ctx.matcher(e.name))
+                                   DeliverEntry(m_ctx, kind, m_path);
+                                 if (kind == kEntryFolder) Keep(level, e);
+                               });
+      } else {
+        platform::ForEachEntry(level.fd, m_ctx.matcher, m_ctx.needReadOnly,
+                               [&](const platform::FindEntry& e) { Keep(level, e); });
+      }
+    }
+    if (m_passMode == 1) Status();
+    if (level.attributes.empty()) {
+      if (level.fd >= 0) close(level.fd);
+      return false;
+    }
+    Push(std::move(level));
+    return true;
+  }
+
+  static void Keep(Level& level, const platform::FindEntry& e) {
+    level.names.append(e.name).push_back('\0');
+    level.attributes.push_back(e.attributes);
+  }
+
+  void Status() {
+    if (m_ctx.showStatus) WriteStatus(m_folder, m_ctx.targets.status, false);
+  }
+
+  int OpenChild(const char* name) {
+    int parent = m_levels.empty() ? -1 : m_levels.back().fd;
+    return parent < 0 ? -1 : platform::OpenSubFolder(parent, name);
+  }
+
+  void Push(Level&& level) {
+    m_levels.push_back(std::move(level));
+    // The start folder stays open; of the others only the deepest few.
+    size_t top = m_levels.size() - 1;
+    if (m_firstOpen < 1) m_firstOpen = 1;
+    if (top >= m_firstOpen + kOpenLevels) {
+      // What the level is, to know it again when the walk climbs back to it.
+      Level& old = m_levels[m_firstOpen++];
+      struct stat st;
+      if (old.fd >= 0 && fstat(old.fd, &st) == 0) {
+        old.dev = st.st_dev;
+        old.ino = st.st_ino;
+      }
+      if (old.fd >= 0) close(old.fd);
+      old.fd = -1;
+    }
+  }
+
+  // The deepest level is done: back to its parent, opened again if it was closed.
+  void Leave() {
+    Level done = std::move(m_levels.back());
+    m_levels.pop_back();
+    if (!m_levels.empty()) {
+      m_folder.resize(m_levels.back().pathLen);
+      size_t top = m_levels.size() - 1;
+      if (top > 0 && top < m_firstOpen) {
+        m_levels.back().fd = Reopen(top, done.fd);
+        m_firstOpen = top;
+      }
+    }
+    if (done.fd >= 0) close(done.fd);
+  }
+
+  // Opens level k again: through ".." of its child, else down from the deepest open level above
+  // it by name. Every step must arrive at the folder that was read before (device and inode), so a
+  // folder moved or swapped during the walk is never taken for it; -1 when it cannot be reached.
+  int Reopen(size_t k, int childFd) {
+    if (childFd >= 0) {
+      int fd = openat(childFd, "..", kFolderFlags);
+      if (fd >= 0 && SameFolder(fd, m_levels[k])) return fd;
+      if (fd >= 0) close(fd);
+    }
+    size_t from = k;
+    while (from > 0 && m_levels[from - 1].fd < 0) --from;
+    if (from == 0) return -1;
+    int fd = m_levels[from - 1].fd;
+    for (size_t j = from; j <= k; ++j) {
+      size_t begin = m_levels[j - 1].pathLen, len = m_levels[j].pathLen - 1 - begin;
+      std::string name = m_folder.substr(begin, len);
+      int child = openat(fd, name.c_str(), kFolderFlags);
+      if (j > from) close(fd);
+      fd = child;
+      if (fd < 0) return -1;
+      if (!SameFolder(fd, m_levels[j])) {
+        close(fd);
+        return -1;
+      }
+    }
+    return fd;
+  }
+
+  const PassContext& m_ctx;
+  bool m_subDirs;
+  int m_passMode;
+  wildcard::Matcher m_all{"*"};
+  std::vector<Level> m_levels;
+  size_t m_firstOpen = 1;  // levels from here to the deepest hold their descriptors
+  std::string m_folder;    // the deepest level's path (ends with the separator)
+  std::string m_path;      // the path of the entry being delivered
+};
+
 }  // namespace
 
-void ReadFolder(const PassContext& ctx, const std::string& folderIn, bool includeSubDirs,
-                int passMode, FolderOpen open, int depth) {
-  platform::YieldToEvents();
-  WalkState& w = Walk();
-  if (w.StopFlag) return;
-
-  // Only the start folder is normalised: paths the walk builds end with the separator already,
-  // and a name's own blanks belong to it.
-  std::string top;
-  const std::string* folder = &folderIn;
-  if (open.parentFd < 0) {
-    top = AddBackslash(folderIn);
-    folder = &top;
-  }
-  platform::TextRelay* status = ctx.targets.status;
-  platform::DirSearch search;
-  platform::FindEntry entry;
-  std::string path;
-
-  if (passMode == 1) {
-    // The pattern pass of this folder alone is a visit of its own (yield and stop test). One
-    // enumeration of all entries serves it and the search for subfolders; the subfolders are
-    // entered after it, in the order they were listed.
-    platform::YieldToEvents();
-    if (w.StopFlag) {
-      if (ctx.showStatus) WriteStatus(*folder, status, false);
-      return;
-    }
-    if (ctx.showStatus) WriteStatus(*folder, status, false);
-    std::vector<std::string> subfolders;
-    if (search.FirstInFolder(OpenForVisit(*folder, open), "*.*", entry, ctx.needReadOnly)) {
-      do {
-        int kind = ClassifyEntry(entry, *folder, ctx.mask, path);
-        if (kind != kEntryNone && ctx.matcher(entry.name))
-          DeliverEntry(ctx, kind, path);
-        if (kind == kEntryFolder) subfolders.push_back(entry.name);
-      } while (search.Next(entry));
-    }
-    if (ctx.showStatus) WriteStatus(*folder, status, false);
-    if (depth >= kMaxWalkDepth) return;
-    int fd = search.FolderFd();
-    for (const std::string& name : subfolders) {
-      path.assign(*folder).append(name).push_back(kNativeSeparator);
-      ReadFolder(ctx, path, true, 1, FolderOpen{fd, name.c_str()}, depth + 1);
-    }
-    return;
-  }
-
-  if (ctx.showStatus) WriteStatus(*folder, status, false);
-  if (!search.FirstInFolder(OpenForVisit(*folder, open), ctx.pattern, entry, ctx.needReadOnly))
-    return;
-  do {
-    int kind = ClassifyEntry(entry, *folder, ctx.mask, path);
-    DeliverEntry(ctx, kind, path);
-    if (includeSubDirs && kind == kEntryFolder && depth < kMaxWalkDepth)
-      ReadFolder(ctx, path, true, 0, FolderOpen{search.FolderFd(), entry.name.c_str()}, depth + 1);
-  } while (search.Next(entry));
+void ReadFolder(const PassContext& ctx, const std::string& folder, bool includeSubDirs,
+                int passMode) {
+  FolderWalk(ctx, includeSubDirs, passMode).Run(folder);
 }
 
 int ClassifyEntry(const platform::FindEntry& entry, const std::string& folder, uint32_t mask,

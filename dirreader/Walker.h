@@ -27,9 +27,10 @@ constexpr int kEntryNone = 0;
 constexpr int kEntryFile = 1;
 constexpr int kEntryFolder = 2;
 
-// Walks deeper than this many folders below the start are not entered (the stack and the open
-// folders of a walk grow with the depth).
-constexpr int kMaxWalkDepth = 2048;
+// Folder descriptors a walk keeps open besides the start folder's: those of the deepest levels.
+// A level above them is opened again (and checked to be the same folder) when the walk climbs back
+// to it, so a tree of any depth is walked within a few descriptors.
+constexpr size_t kOpenLevels = 16;
 
 // Where one kind of entry goes; at most one member is set. Kind "B" with no buffer only counts.
 struct Target {
@@ -66,15 +67,11 @@ struct PassContext {
   bool needReadOnly = false;
 };
 
-// Where a folder is opened from: its full path (parentFd < 0), or its name inside an open parent.
-struct FolderOpen {
-  int parentFd = -1;
-  const char* name = nullptr;
-};
-
-// One folder visit (and, with includeSubDirs, the visits of its subfolders).
+// One folder visit and, with includeSubDirs, the visits of its subfolders, depth-first in listing
+// order. Each folder is listed completely before the walk goes below it, so the memory of a walk
+// is the path and the rest of the listings of the folders above the one being read.
 void ReadFolder(const PassContext& ctx, const std::string& folder, bool includeSubDirs,
-                int passMode, FolderOpen open, int depth);
+                int passMode);
 
 // Kind of an entry of `folder` (which ends with the separator) and the path to deliver for it.
 int ClassifyEntry(const platform::FindEntry& entry, const std::string& folder, uint32_t mask,

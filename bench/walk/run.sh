@@ -27,12 +27,17 @@ ours=("$cli" -n '*.txt' "$tree")
 find_cmd=(find "$tree" -iname '*.txt')
 fd_cmd=("$fd_bin" -u -j1 -g '*.txt' "$tree")
 
-# Warm the cache, and check that all three find the same entries.
+# Warm the cache, and check that all three find the same number of entries.
 for _ in 1 2; do "${ours[@]}" >/dev/null; "${find_cmd[@]}" >/dev/null; "${fd_cmd[@]}" >/dev/null; done
 n_ours=$("${ours[@]}" | wc -l)
 n_find=$("${find_cmd[@]}" | wc -l)
 n_fd=$("${fd_cmd[@]}" | wc -l)
 echo "entries found: ours $n_ours, find $n_find, fd $n_fd"
+# Times of walks that find different entries compare nothing: stop.
+if [ "$n_ours" != "$n_find" ] || [ "$n_ours" != "$n_fd" ]; then
+  echo "the entry counts differ: no timing of walks that do not find the same entries" >&2
+  exit 1
+fi
 
 # Seconds of one run of a command (bash's clock, microseconds).
 time_once() {
@@ -98,3 +103,29 @@ small=$(peak_kb "$cli" --limit 20000 "$tree")
 all_lines=$("$cli" "$tree" | wc -l)
 full=$(peak_kb "$cli" "$tree")
 echo "peak memory: ${small} KB printing 20000 entries, ${full} KB printing all ${all_lines} entries"
+
+# A tree of 3000 levels (paths far beyond PATH_MAX) under a limit of 256 descriptors: the walk
+# must reach the bottom, and its memory may grow with the path only.
+deep="$parent/walk-deep"
+if [ ! -f "$deep.done" ]; then
+  rm -rf "$deep"
+  mkdir -p "$deep"
+  # Three steps of 1000 levels: each relative path stays within PATH_MAX.
+  chain=$(printf 'd/%.0s' $(seq 1000))
+  (cd "$deep" && for _ in 1 2 3; do mkdir -p "$chain" && cd "$chain"; done && echo deep >bottom.txt)
+  touch "$deep.done"
+fi
+deep_out="$(mktemp)"
+(ulimit -n 256 && "$cli" -n '*.*' "$deep" >"$deep_out" || true)
+deep_lines=$(wc -l <"$deep_out")
+deep_bottom=$(grep -c '/bottom.txt$' "$deep_out" || true)
+rm -f "$deep_out"
+if [ "$deep_bottom" -ne 1 ] || [ "$deep_lines" -ne 3001 ]; then
+  echo "the walk of the 3000-level tree did not reach its bottom ($deep_lines entries)" >&2
+  exit 1
+fi
+deep_s=$(ulimit -n 256 && time_once "$cli" -n '*.*' "$deep")
+deep_kb=$(ulimit -n 256 && peak_kb "$cli" -n '*.*' "$deep")
+awk -v s="$deep_s" -v k="$deep_kb" 'BEGIN {
+  printf "3000 levels under ulimit -n 256: all 3001 entries, %.1f ms, %s KB peak memory\n", s * 1000, k
+}'

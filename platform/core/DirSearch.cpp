@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <vector>
 
 #include "platform/core/FileAttributes.h"
@@ -102,7 +103,8 @@ bool StatPath(const std::string& path, struct stat& st, bool followLinks) {
 
 namespace {
 // Folder listings are read with getdents64 into buffers that are kept for the next folder, so a
-// walk neither allocates nor checks the descriptor again for every folder it opens.
+// walk does not allocate one for every folder it reads (a few are kept, for the searches that run
+// while another one is open).
 constexpr size_t kListingBuffer = 32 * 1024;
 
 struct BufferPool {
@@ -118,53 +120,53 @@ std::unique_ptr<char[]> TakeBuffer() {
 }
 
 void GiveBuffer(std::unique_ptr<char[]> b) {
-  if (b && t_pool.free.size() < 64) t_pool.free.push_back(std::move(b));
+  if (b && t_pool.free.size() < 4) t_pool.free.push_back(std::move(b));
 }
-}  // namespace
 
-struct DirSearch::Impl {
-  int fd = -1;
-  std::unique_ptr<char[]> buffer;
-  size_t filled = 0, pos = 0;
-  bool ended = false;
-  wildcard::Matcher matcher;
-  bool needReadOnly = true;
-  bool single = false;  // pattern without wildcards: one entry, already returned
+// The entries of one open folder, read with getdents64 (the descriptor is not owned).
+class ListingReader {
+ public:
+  ListingReader(int fd, bool needReadOnly) : m_fd(fd), m_needReadOnly(needReadOnly) {}
+  ~ListingReader() { GiveBuffer(std::move(m_buffer)); }
+  ListingReader(const ListingReader&) = delete;
+  ListingReader& operator=(const ListingReader&) = delete;
 
-  ~Impl() { Close(); }
-  void Close() {
-    if (fd >= 0) close(fd);
-    fd = -1;
-    GiveBuffer(std::move(buffer));
-    filled = pos = 0;
-    ended = false;
+  // The next entry that the matcher accepts; false at the end of the folder.
+  bool Advance(const wildcard::Matcher& matcher, FindEntry& e) {
+    while (const struct dirent64* de = NextRaw()) {
+      if (!matcher(de->d_name)) continue;
+      if (Fill(de, e)) return true;
+    }
+    return false;
   }
 
+ private:
   const struct dirent64* NextRaw() {
     for (;;) {
-      if (pos < filled) {
-        auto* de = reinterpret_cast<const struct dirent64*>(buffer.get() + pos);
-        pos += de->d_reclen;
+      if (m_pos < m_filled) {
+        auto* de = reinterpret_cast<const struct dirent64*>(m_buffer.get() + m_pos);
+        m_pos += de->d_reclen;
         return de;
       }
-      if (ended) return nullptr;
-      ssize_t n = getdents64(fd, buffer.get(), kListingBuffer);
+      if (m_ended) return nullptr;
+      if (!m_buffer) m_buffer = TakeBuffer();
+      ssize_t n = getdents64(m_fd, m_buffer.get(), kListingBuffer);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
         // Listed to the end: the buffer can serve the next folder while this one stays open.
-        ended = true;
-        filled = pos = 0;
-        GiveBuffer(std::move(buffer));
+        m_ended = true;
+        m_filled = m_pos = 0;
+        GiveBuffer(std::move(m_buffer));
         return nullptr;
       }
-      filled = static_cast<size_t>(n);
-      pos = 0;
+      m_filled = static_cast<size_t>(n);
+      m_pos = 0;
     }
   }
 
   bool Fill(const struct dirent64* de, FindEntry& e) {
     uint32_t a = 0;
-    bool needStat = needReadOnly;
+    bool needStat = m_needReadOnly;
     switch (de->d_type) {
       case DT_DIR: a = kAttrDirectory; break;
       case DT_REG: a = kAttrArchive; break;
@@ -174,11 +176,11 @@ struct DirSearch::Impl {
     }
     if (needStat) {
       struct stat st;
-      if (fstatat(fd, de->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (fstatat(m_fd, de->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
         if (de->d_type == DT_UNKNOWN) return false;  // vanished: skip it
       } else {
         a = AttributesFromMode(st.st_mode, nullptr);
-        if (!needReadOnly) a &= ~kAttrReadOnly;
+        if (!m_needReadOnly) a &= ~kAttrReadOnly;
       }
     }
     if (de->d_name[0] == '.') a |= kAttrHidden;
@@ -187,14 +189,36 @@ struct DirSearch::Impl {
     return true;
   }
 
-  bool Advance(FindEntry& e) {
-    if (fd < 0) return false;
-    while (const struct dirent64* de = NextRaw()) {
-      if (!matcher(de->d_name)) continue;
-      if (Fill(de, e)) return true;
-    }
-    return false;
+  int m_fd;
+  bool m_needReadOnly;
+  std::unique_ptr<char[]> m_buffer;
+  size_t m_filled = 0, m_pos = 0;
+  bool m_ended = false;
+};
+
+}  // namespace
+
+void ForEachEntry(int folderFd, const wildcard::Matcher& matcher, bool needReadOnly,
+                  const std::function<void(const FindEntry&)>& take) {
+  if (folderFd < 0) return;
+  ListingReader reader(folderFd, needReadOnly);
+  FindEntry e;
+  while (reader.Advance(matcher, e)) take(e);
+}
+
+struct DirSearch::Impl {
+  int fd = -1;
+  std::optional<ListingReader> reader;
+  wildcard::Matcher matcher;
+  bool single = false;  // pattern without wildcards: one entry, already returned
+
+  ~Impl() { Close(); }
+  void Close() {
+    reader.reset();
+    if (fd >= 0) close(fd);
+    fd = -1;
   }
+  bool Advance(FindEntry& e) { return reader && reader->Advance(matcher, e); }
 };
 
 DirSearch::DirSearch() : m_impl(std::make_unique<Impl>()) {}
@@ -231,8 +255,7 @@ bool DirSearch::FirstInFolder(int folderFd, std::string_view pattern, FindEntry&
     Close();
     return false;
   }
-  m_impl->buffer = TakeBuffer();
-  m_impl->needReadOnly = needReadOnly;
+  m_impl->reader.emplace(folderFd, needReadOnly);
   m_impl->matcher = wildcard::Matcher(pattern);
   return m_impl->Advance(entry);
 }

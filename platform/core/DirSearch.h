@@ -7,9 +7,12 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/core/Wildcard.h"
 
 namespace platform {
 
@@ -44,6 +47,12 @@ class DirSearch {
   struct Impl;
   std::unique_ptr<Impl> m_impl;
 };
+
+// Reads an open folder from where it stands to its end and hands every entry whose name the
+// matcher accepts to `take`, in the order the folder lists them. The descriptor stays open and
+// belongs to the caller; the listing needs no memory of its own beyond one shared read buffer.
+void ForEachEntry(int folderFd, const wildcard::Matcher& matcher, bool needReadOnly,
+                  const std::function<void(const FindEntry&)>& take);
 
 // Opens a folder for reading even when its path is longer than PATH_MAX (component by component).
 // An empty path is the current folder. Returns a file descriptor or -1.

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <random>
 
-#include "platform/core/CodePage1252.h"
 #include "platform/core/NameCase.h"
 
 namespace platform {
@@ -86,25 +85,7 @@ bool IniLineReader::Next(std::string& line) {
 
 // ---- Names ----
 
-namespace {
-
-char32_t FoldedUnit(std::string_view s, size_t& i) {
-  size_t start = i;
-  char32_t u = namecase::NextUnit(s, i);
-  if (u >= 0xDC00 && u <= 0xDCFF && i == start + 1)
-    return 0xDC00 + cp1252::ToUpper(static_cast<unsigned char>(s[start]));
-  return namecase::UpperCodePoint(u);
-}
-
-}  // namespace
-
-bool IniNamesEqual(std::string_view a, std::string_view b) {
-  size_t i = 0, j = 0;
-  while (i < a.size() && j < b.size()) {
-    if (FoldedUnit(a, i) != FoldedUnit(b, j)) return false;
-  }
-  return i == a.size() && j == b.size();
-}
+bool IniNamesEqual(std::string_view a, std::string_view b) { return namecase::EqualNoCase(a, b); }
 
 // ---- Parsing ----
 

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/core/CodePage1252.h"
+
 namespace namecase {
 
 char32_t UpperCodePoint(char32_t c) {
@@ -102,10 +104,27 @@ std::string MapCase(std::string_view s, Fold fold) {
 std::string Upper(std::string_view s) { return MapCase(s, UpperCodePoint); }
 std::string Lower(std::string_view s) { return MapCase(s, LowerCodePoint); }
 
+char32_t FoldedUnit(std::string_view s, size_t& i) {
+  size_t start = i;
+  char32_t u = NextUnit(s, i);
+  if (u >= 0xDC00 && u <= 0xDCFF && i == start + 1)
+    return 0xDC00 + cp1252::ToUpper(static_cast<unsigned char>(s[start]));
+  return UpperCodePoint(u);
+}
+
+std::string FoldKey(std::string_view s) {
+  // UTF-8 keeps the order of the values it encodes, also that of the 0xDCxx units.
+  std::string key;
+  key.reserve(s.size());
+  size_t i = 0;
+  while (i < s.size()) AppendUtf8(key, FoldedUnit(s, i));
+  return key;
+}
+
 bool EqualNoCase(std::string_view a, std::string_view b) { return CompareNoCase(a, b) == 0; }
 
 int CompareNoCase(std::string_view a, std::string_view b) {
-  // ASCII fast path: no allocation.
+  // ASCII fast path: no decoding.
   size_t n = a.size() < b.size() ? a.size() : b.size();
   size_t k = 0;
   for (; k < n; ++k) {
@@ -115,10 +134,13 @@ int CompareNoCase(std::string_view a, std::string_view b) {
     y = static_cast<unsigned char>(UpperCodePoint(y));
     if (x != y) return x < y ? -1 : 1;
   }
-  if (k == n) return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-  std::string ua = Upper(a.substr(k)), ub = Upper(b.substr(k));
-  int c = ua.compare(ub);
-  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+  size_t i = k, j = k;
+  while (i < a.size() && j < b.size()) {
+    char32_t x = FoldedUnit(a, i), y = FoldedUnit(b, j);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (i < a.size()) return 1;
+  return j < b.size() ? -1 : 0;
 }
 
 }  // namespace namecase

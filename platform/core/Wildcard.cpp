@@ -51,7 +51,7 @@ bool MatchPlain(std::string_view pattern, std::string_view name) {
     std::vector<char32_t> u;
     u.reserve(s.size());
     size_t i = 0;
-    while (i < s.size()) u.push_back(namecase::UpperCodePoint(namecase::NextUnit(s, i)));
+    while (i < s.size()) u.push_back(namecase::FoldedUnit(s, i));
     return u;
   };
   std::vector<char32_t> pu = units(pattern), nu = units(name);
@@ -71,6 +71,11 @@ bool Matches(std::string_view pattern, std::string_view name) {
   if (MatchPlain(pattern, name)) return true;
   if (pattern.size() > 2 && pattern.substr(pattern.size() - 2) == ".*")
     return MatchPlain(pattern.substr(0, pattern.size() - 2), name);
+  // A trailing "." stands for the end of a name without a dot ("abc." takes "abc").
+  size_t stem = pattern.find_last_not_of('.');
+  if (stem != std::string_view::npos && stem + 1 < pattern.size() &&
+      name.find('.') == std::string_view::npos)
+    return MatchPlain(pattern.substr(0, stem + 1), name);
   return false;
 }
 
@@ -82,7 +87,7 @@ Matcher::Matcher(std::string_view pattern) : m_kind(Kind::General), m_pattern(pa
   } else if (pattern == "*.") {
     m_kind = Kind::NoDot;
   } else if (pattern[0] == '*' && pattern.size() > 1 && !HasWildcards(pattern.substr(1)) &&
-             IsAscii(pattern)) {
+             IsAscii(pattern) && pattern.back() != '.') {
     // "*" and a plain ASCII tail: no non-ASCII character folds to an ASCII one, so comparing the
     // name's last bytes is enough.
     m_kind = Kind::Suffix;

@@ -1,8 +1,9 @@
 #pragma once
 // File-name patterns by the rules of the Windows directory enumeration: "*" any run of characters,
 // "?" one character, letters compared without regard to case, "*.*" matches every name (also one
-// without a dot), a trailing ".*" also matches the bare stem ("abc.*" matches "abc") and "*." matches
-// names without a dot.
+// without a dot), a trailing ".*" also matches the bare stem ("abc.*" matches "abc"), and a trailing
+// "." takes a name without a dot ("abc." matches "abc", "*." every name without a dot). Names that
+// are no UTF-8 fold by the Windows-1252 letter pairs (namecase::FoldedUnit).
 #include <string>
 #include <string_view>
 

@@ -254,6 +254,17 @@ TEST(CBApiDir, IsInDirWithOneFile) {
   EXPECT_EQ(ad.IsInDir(""), 0);
 }
 
+TEST(CBApiDir, IsInDirFoldsNamesThatAreNoUtf8ByWindows1252) {
+  TestDir dir;
+  dir.File("\xe4rger.txt");  // "ärger.txt" in Latin-1
+  CBApiDir ad;
+  ad.SetPath(dir.Root());
+  ad.ReadContens();
+  ASSERT_EQ(ad.FileCount(), 1);
+  EXPECT_EQ(ad.IsInDir(dir.Path("\xc4RGER.TXT")), 1);
+  EXPECT_EQ(ad.IsInDir(dir.Path("\xc3\x84RGER.TXT")), 0);  // the UTF-8 "Ä" is another letter
+}
+
 TEST(CBApiDir, ClearKeepsLoadedDatesAndSettings) {
   TestDir dir;
   dir.File("a.txt");

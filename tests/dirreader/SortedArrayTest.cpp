@@ -21,7 +21,7 @@ TEST(SortedArray, SortsSlotsOneToNByUpperCase) {
   dirreader::SortTextArray(a);
   EXPECT_EQ(a[0], "slot0");
   for (size_t i = 2; i < a.size(); ++i)
-    EXPECT_LE(namecase::Upper(a[i - 1]), namecase::Upper(a[i])) << i;
+    EXPECT_LE(namecase::FoldKey(a[i - 1]), namecase::FoldKey(a[i])) << i;
   // Nothing to do for fewer than two entries.
   std::vector<std::string> one = {"z", "y"};
   dirreader::SortTextArray(one);

@@ -1,10 +1,15 @@
 // The folder walk, seen through CBApiDir::ReadContens.
+#include <dirent.h>
 #include <limits.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <set>
 
 #include "dirreader/CBApiDir.h"
@@ -21,6 +26,63 @@ using dirreader::CBApiDir;
 using Set = std::multiset<std::string>;
 
 Set AsSet(const std::vector<std::string>& v) { return Set(v.begin(), v.end()); }
+
+// The names of a folder in the order the file system lists them ("." and ".." left out).
+std::vector<std::string> ListingOf(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(folder.c_str())) {
+    while (dirent* e = readdir(d))
+      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+    closedir(d);
+  }
+  return names;
+}
+
+bool IsFolder(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_directory(std::filesystem::symlink_status(path, ec));
+}
+
+// What a walk of `folder` (ending with "/") with subfolders delivers, in order, built from the
+// listings of the folders themselves: with "*.*" every entry, a folder entered just after it is
+// delivered; with another pattern a folder's matches first, then its subfolders one by one.
+void ExpectedWalk(const std::string& folder, const std::function<bool(const std::string&)>& match,
+                  bool allEntries, std::vector<std::string>& out) {
+  std::vector<std::string> subfolders;
+  for (const std::string& n : ListingOf(folder)) {
+    bool isFolder = IsFolder(folder + n);
+    std::string path = folder + n + (isFolder ? "/" : "");
+    if (allEntries || match(n)) out.push_back(path);
+    if (isFolder && allEntries) ExpectedWalk(path, match, allEntries, out);
+    if (isFolder && !allEntries) subfolders.push_back(path);
+  }
+  for (const std::string& sub : subfolders) ExpectedWalk(sub, match, allEntries, out);
+}
+
+// Runs a check in a child process whose descriptors are limited to `limit`.
+bool WithDescriptorLimit(rlim_t limit, const std::function<bool()>& check) {
+  pid_t pid = fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    rlimit rl{};
+    getrlimit(RLIMIT_NOFILE, &rl);
+    rl.rlim_cur = limit;
+    if (setrlimit(RLIMIT_NOFILE, &rl) != 0) _exit(2);
+    _exit(check() ? 0 : 1);
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+int OpenDescriptors() {
+  int n = 0;
+  if (DIR* d = opendir("/proc/self/fd")) {
+    while (readdir(d)) ++n;
+    closedir(d);
+  }
+  return n - 3;  // ".", ".." and the descriptor of the listing itself
+}
 
 // The folder part of a delivered path (a folder path ends with "/").
 std::string ParentOf(std::string path) {
@@ -263,16 +325,115 @@ TEST_F(WalkTest, CancelFromAHandlerEndsTheRead) {
   EXPECT_EQ(std::next(it), rec.events.end());
   EXPECT_EQ(rec.Count("Enum"), 2u);
   EXPECT_TRUE(ad.Cancel());
-  // The open folder ran through its entries (counted, not reported); no further folder was read.
-  // (At most one subfolder can have been entered before the request.)
-  EXPECT_GE(ad.FileCount() + ad.DirectoryCount(), 2);
-  EXPECT_LE(ad.FileCount(), 6);
+  // The open folders ran through their entries (counted, not reported); no further folder was
+  // read. When the first entry listed is a folder, its file was the second event; otherwise the
+  // stop came before any subfolder was read.
+  bool folderFirst = IsFolder(R(ListingOf(dir.Root()).front()));
+  EXPECT_EQ(ad.FileCount(), folderFirst ? 6 : 5);
+  EXPECT_EQ(ad.DirectoryCount(), 5);
   // Nothing is enumerated while Cancel stays True.
   ad.SetReadType(0);
   ad.StoreThisPath("x");
   rec.Reset();
   ad.EnumStoredDirectories("u");
   EXPECT_EQ(rec.Count("Enum"), 0u);
+}
+
+TEST_F(WalkTest, CancelInTheFirstPatternEndsTheLaterOnes) {
+  dir.File("x.a");
+  dir.File("y.a");
+  dir.File("x.b");
+  dir.File("sub/z.a");
+  dir.File("sub/z.b");
+  auto enumerate = ad.Events().EnumFilenames;
+  ad.Events().EnumFilenames = [&](std::string f, int16_t t, std::string u) {
+    enumerate(f, t, u);
+    ad.SetCancel(true);
+  };
+  Read("*.a;*.b", true);
+  ASSERT_EQ(rec.events.size(), 2u);
+  EXPECT_EQ(rec.events[0].name, "Enum");
+  EXPECT_EQ(rec.events[1].name, "Canceled");
+  // The start folder's pattern pass ran to its end: both of its ".a" files, nothing else.
+  EXPECT_EQ(ad.FileCount(), 2);
+  EXPECT_EQ(ad.DirectoryCount(), 0);
+}
+
+TEST_F(WalkTest, EventsFollowTheListingOfEachFolder) {
+  // Enough entries of both kinds that another order (reversed, sorted, subfolders first) shows.
+  for (int i = 0; i < 6; ++i) {
+    dir.File(Numbered("d", i, "/x.txt"));
+    dir.File(Numbered("d", i, "/y.md"));
+    dir.File(Numbered("d", i, "/e/z.txt"));
+    dir.File(Numbered("f", i, ".txt"));
+    dir.File(Numbered("g", i, ".md"));
+  }
+  dir.Folder("m.txt");
+  auto txt = [](const std::string& n) { return n.size() > 4 && n.substr(n.size() - 4) == ".txt"; };
+  struct Case {
+    const char* pattern;
+    bool allEntries;
+  };
+  for (Case c : {Case{"*.*", true}, Case{"*.txt", false}}) {
+    std::vector<std::string> expected;
+    ExpectedWalk(R(""), txt, c.allEntries, expected);
+    rec.Reset();
+    Read(c.pattern, true);
+    EXPECT_EQ(rec.Texts("Enum"), expected) << c.pattern;
+  }
+}
+
+TEST_F(WalkTest, DeepTreeWithFewDescriptors) {
+  // 3000 levels: deeper than any descriptor limit or depth cap could reach, and a path far
+  // beyond PATH_MAX.
+  std::string bottom = deeptree::Make(dir.Root(), "d", 3000, "bottom.txt");
+  for (const char* pattern : {"*.txt", "*.*"}) {
+    EXPECT_TRUE(WithDescriptorLimit(256, [&] {
+      int before = OpenDescriptors();
+      int atBottom = -1;
+      ad.Events().EnumFilenames = [&](std::string f, int16_t, std::string) {
+        if (f == bottom + "/bottom.txt") atBottom = OpenDescriptors();
+      };
+      Read(pattern, true);
+      int files = ad.FileCount(), folders = ad.DirectoryCount();
+      bool star = std::string(pattern) == "*.*";
+      return atBottom >= 0 && atBottom - before <= static_cast<int>(dirreader::kOpenLevels) + 2 &&
+             files == 1 && folders == (star ? 3000 : 0);
+    })) << pattern;
+  }
+  deeptree::Remove(dir.Root(), "d");
+}
+
+TEST_F(WalkTest, AFolderMovedDuringTheWalkNeverPutsAnotherInItsPlace) {
+  // A chain deeper than the open descriptors; level 20 has further subfolders s0..s29. The start
+  // folder has folders of the same names, which must never be read in level 20's place.
+  std::string level20;
+  for (int i = 0; i < 20; ++i) level20 += "d/";
+  dir.Folder(level20);
+  deeptree::Make(dir.Path(level20), "d", 40, "bottom.txt");
+  std::vector<std::string> later;  // siblings listed after the chain's "d"
+  for (int i = 0; i < 30; ++i) {
+    dir.File(level20 + Numbered("s", i, "/x.txt"));
+    dir.File(Numbered("s", i, "/evil.txt"));
+  }
+  std::vector<std::string> listing = ListingOf(R(level20));
+  for (auto it = std::find(listing.begin(), listing.end(), "d"); it != listing.end(); ++it)
+    if (*it != "d") later.push_back(*it);
+  if (later.empty()) GTEST_SKIP() << "the file system lists every sibling before the chain";
+  // At the bottom the chain below level 20 moves away: climbing back through ".." then arrives
+  // at the start folder instead of level 20.
+  auto enumerate = ad.Events().EnumFilenames;
+  ad.Events().EnumFilenames = [&](std::string f, int16_t t, std::string u) {
+    enumerate(f, t, u);
+    if (f.size() > 10 && f.substr(f.size() - 10) == "bottom.txt")
+      ASSERT_EQ(rename(R(level20 + "d").c_str(), R("moved").c_str()), 0);
+  };
+  Read("*.*", true);
+  std::vector<std::string> found = rec.Texts("Enum", 0);
+  for (const std::string& s : later)
+    EXPECT_NE(std::find(found.begin(), found.end(), R(level20 + s + "/x.txt")), found.end()) << s;
+  for (const std::string& f : found)
+    EXPECT_FALSE(f.rfind(R(level20), 0) == 0 && f.find("evil") != std::string::npos) << f;
 }
 
 TEST_F(WalkTest, CancelDuringAYieldStopsAtTheNextFolder) {

@@ -33,23 +33,39 @@ inline std::string Make(const std::string& root, const std::string& name, int le
   return path;
 }
 
-// Removes everything below the open folder fd.
+// Removes everything below the open folder fd, with a few descriptors whatever the depth: the
+// subfolders of a subfolder are moved up into fd (under fresh names) before it is removed.
 inline void EmptyFolder(int fd) {
-  DIR* d = fdopendir(dup(fd));
-  if (!d) return;
-  while (dirent* e = readdir(d)) {
-    std::string n = e->d_name;
-    if (n == "." || n == "..") continue;
-    int child = openat(fd, n.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
-    if (child >= 0) {
-      EmptyFolder(child);
+  for (long fresh = 0;;) {
+    DIR* d = fdopendir(dup(fd));
+    if (!d) return;
+    rewinddir(d);  // the duplicate shares the offset of the last pass
+    bool any = false;
+    while (dirent* e = readdir(d)) {
+      std::string n = e->d_name;
+      if (n == "." || n == "..") continue;
+      any = true;
+      int child = openat(fd, n.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+      if (child < 0) {
+        unlinkat(fd, n.c_str(), 0);
+        continue;
+      }
+      DIR* c = fdopendir(dup(child));
+      while (c) {
+        dirent* g = readdir(c);
+        if (!g) break;
+        std::string gn = g->d_name;
+        if (gn == "." || gn == "..") continue;
+        if (unlinkat(child, gn.c_str(), 0) != 0)
+          renameat(child, gn.c_str(), fd, (".up" + std::to_string(fresh++)).c_str());
+      }
+      if (c) closedir(c);
       close(child);
       unlinkat(fd, n.c_str(), AT_REMOVEDIR);
-    } else {
-      unlinkat(fd, n.c_str(), 0);
     }
+    closedir(d);
+    if (!any) return;
   }
-  closedir(d);
 }
 
 // Removes root/name with everything in it.

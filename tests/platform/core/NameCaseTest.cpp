@@ -36,4 +36,32 @@ TEST(NameCase, CompareIgnoresCase) {
   EXPECT_FALSE(namecase::EqualNoCase("\xff", "\xfe"));
 }
 
+TEST(NameCase, BytesThatAreNoUtf8FoldByWindows1252Pairs) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool equal;
+  };
+  const Case cases[] = {
+      {"\xe4rger", "\xc4RGER", true},    // ä/Ä
+      {"\x9a" "a", "\x8a" "A", true},      // š/Š
+      {"\xff", "\x9f", true},              // ÿ/Ÿ
+      {"\xe9t\xe9", "\xc9T\xc9", true},
+      {"\xf7", "\xd7", false},             // ÷ and × are no pair
+      {"\xe4", "\xc3\xa4", false},         // a Latin-1 byte is never the UTF-8 character
+      {"\xe3\x84", "\xc3\x84", false},     // even where its upper case would spell one
+  };
+  for (const Case& c : cases) EXPECT_EQ(namecase::EqualNoCase(c.a, c.b), c.equal) << c.a;
+  EXPECT_LT(namecase::CompareNoCase("\xe4" "a", "\xc4" "b"), 0);
+  // The sort key orders and equates as the comparison does.
+  const char* names[] = {"a", "B", "\xe4rger", "\xc4RGER", "\xc3\xa4", "\xc3\x84X", "\xff",
+                         "\x9f", "z\xe4", "Z\xc4", "\xe3\x84", "\xc3\x84", "", "\xed\xb3\x84"};
+  auto sign = [](int v) { return (v > 0) - (v < 0); };
+  for (const char* x : names)
+    for (const char* y : names)
+      EXPECT_EQ(sign(namecase::FoldKey(x).compare(namecase::FoldKey(y))),
+                namecase::CompareNoCase(x, y))
+          << x << " / " << y;
+}
+
 }  // namespace

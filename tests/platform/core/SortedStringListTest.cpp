@@ -16,6 +16,14 @@ TEST(SortedStringList, KeepsCaseInsensitiveOrder) {
   EXPECT_EQ(list.Item(4), "");
 }
 
+TEST(SortedStringList, NamesThatAreNoUtf8SortByTheirWindows1252Letters) {
+  platform::SortedStringList list;
+  for (const char* s : {"\xc4" "b", "\xe4" "a", "b"}) list.Add(s);
+  EXPECT_EQ(list.Item(0), "b");
+  EXPECT_EQ(list.Item(1), "\xe4" "a");  // ä and Ä are one letter: the next one decides
+  EXPECT_EQ(list.Item(2), "\xc4" "b");
+}
+
 TEST(SortedStringList, RefusesItemsWhenFull) {
   platform::SortedStringList list(2);
   EXPECT_EQ(list.Add("x"), 0);

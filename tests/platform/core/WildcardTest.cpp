@@ -26,6 +26,13 @@ const Case kCases[] = {
     {"abc.*", "abcd", false},
     {"*.", "abc", true},              // "*." takes names without a dot
     {"*.", "a.b", false},
+    {"abc.", "abc", true},            // a trailing "." takes a name without a dot
+    {"abc.", "ABC", true},
+    {"abc.", "abc.", true},
+    {"abc.", "abc.d", false},
+    {"a*.", "abc", true},
+    {"a*.", "a.c", false},
+    {"abc..", "abc", true},
     {"", "a", false},
     {"readme", "README", true},
     {"[a]", "[a]", true},             // brackets are plain characters
@@ -34,9 +41,12 @@ const Case kCases[] = {
     {"*a", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", false},
     {"ä*", "Äpfel.txt", true},        // UTF-8 letters fold too
     {"*.TXT", "résumé.txt", true},
-    {"*x", "\xff\xfe" "x", true},     // bytes that are no UTF-8 stay themselves
+    {"*x", "\xff\xfe" "x", true},     // bytes that are no UTF-8 are characters of their own
     {"\xff*", "\xff" "abc", true},
     {"\xff*", "\xfe" "abc", false},
+    {"\xe4*", "\xc4rger", true},     // ... but fold by the Windows-1252 pairs (ä/Ä)
+    {"*\xe9.txt", "CAF\xc9.TXT", true},
+    {"\xe4*", "\xc3\xa4rger", false},  // Latin-1 "ä" is not the UTF-8 one
     {"?", "\xc3\xa4", true},          // "?" is one character, not one byte
     {"*\n*", "a\nb", true},
 };
