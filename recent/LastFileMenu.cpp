@@ -67,6 +67,12 @@ std::string LastFileMenu::DisplayForm(const std::string& text) const {
   }
 }
 
+std::string LastFileMenu::Recased(const std::string& text) const {
+  // Names differ by case alone here: a recased path may name nothing, or another object, so the
+  // new spelling is kept only where it names the very same one.
+  return SameObjectSpelling(text, DisplayForm(text));
+}
+
 bool LastFileMenu::ItemExists(const std::string& text) const {
   if (text.empty()) return false;
   return m_pathTyp == 0 ? FileExists(text) : FolderExists(text);
@@ -78,11 +84,7 @@ void LastFileMenu::Compact() {
   for (int32_t s = 1; s <= m_itemCount; ++s) {
     const std::string& item = m_items[static_cast<size_t>(s)];
     if (!ItemExists(item)) continue;
-    std::string shown = DisplayForm(item);
-    // File names differ by case here: a recased path that names nothing would be lost at the
-    // next cleaning, so such an item keeps its own casing.
-    if (shown != item && !ItemExists(shown)) shown = item;
-    fresh[++n] = std::move(shown);
+    fresh[++n] = Recased(item);
   }
   m_items = std::move(fresh);
 }
@@ -133,8 +135,7 @@ void LastFileMenu::AppendItem(const std::string& fn) {
   if (!ItemExists(fn) || m_itemCount == 0) return;
   Compact();
   int32_t s = FindSlot(fn);
-  std::string shown = DisplayForm(fn);
-  m_items[static_cast<size_t>(s)] = shown != fn && !ItemExists(shown) ? fn : shown;
+  m_items[static_cast<size_t>(s)] = Recased(fn);
   MoveToTop(s);
   Redraw();
 }

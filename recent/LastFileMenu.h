@@ -64,6 +64,8 @@ class LastFileMenu {
 
  private:
   std::string DisplayForm(const std::string& text) const;
+  // The display form where it names the same object as the text, else the text as it is.
+  std::string Recased(const std::string& text) const;
   bool ItemExists(const std::string& text) const;
   void Compact();
   int32_t FindSlot(const std::string& text) const;

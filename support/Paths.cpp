@@ -8,10 +8,7 @@
 
 #include "platform/core/DirSearch.h"
 #include "platform/core/FileAttributes.h"
-
-namespace {
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-}  // namespace
+#include "platform/core/PathSplit.h"
 
 std::string TrimSpaces(std::string_view text) {
   size_t b = text.find_first_not_of(' ');
@@ -27,25 +24,21 @@ std::string AddBackslash(std::string_view path) {
 }
 
 std::string RemoveBackslash(std::string_view path) {
-  if (path.size() > 1 && IsSeparator(path.back())) return std::string(path.substr(0, path.size() - 1));
+  if (path.size() > 1 && path.back() == platform::kPathSeparator) return std::string(path.substr(0, path.size() - 1));
   return std::string(path);
 }
 
 std::string FileNamePart(std::string_view path, bool dropTrailingSeparator) {
-  std::string s = dropTrailingSeparator ? RemoveBackslash(path) : std::string(path);
-  size_t p = s.find_last_of("\\/");
-  return p == std::string::npos ? s : s.substr(p + 1);
+  if (dropTrailingSeparator) return std::string(platform::AfterLastSeparator(RemoveBackslash(path)));
+  return std::string(platform::AfterLastSeparator(path));
 }
 
-std::string FolderPart(std::string_view path) {
-  size_t p = path.find_last_of("\\/");
-  return std::string(p == std::string_view::npos ? path : path.substr(0, p));
-}
+std::string FolderPart(std::string_view path) { return std::string(platform::BeforeLastSeparator(path)); }
 
 std::string ExtensionPart(std::string_view path) {
   for (size_t i = path.size(); i-- > 0;) {
     if (path[i] == '.') return std::string(path.substr(i + 1));
-    if (IsSeparator(path[i])) break;
+    if (path[i] == platform::kPathSeparator) break;
   }
   return {};
 }
@@ -108,4 +101,11 @@ bool CreateFolderPath(const std::string& path) {
     ::mkdir(s.substr(0, i + 1).c_str(), 0777);
   }
   return FolderExists(s);
+}
+
+std::string SameObjectSpelling(const std::string& path, const std::string& changed) {
+  if (path == changed || path.empty()) return path;
+  struct stat a {}, b {};
+  if (stat(path.c_str(), &a) != 0 || stat(changed.c_str(), &b) != 0) return path;
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino ? changed : path;
 }

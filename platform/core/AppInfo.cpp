@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/core/PathSplit.h"
+
 namespace platform {
 namespace {
 
@@ -27,16 +29,11 @@ std::string Home() {
 }  // namespace
 
 std::string ProgramFolder() {
-  std::string p = ExePath();
-  size_t slash = p.rfind('/');
-  if (slash == std::string::npos) return {};
-  return slash == 0 ? "/" : p.substr(0, slash);
+  return std::string(ParentFolder(ExePath(), {}));
 }
 
 std::string ExecutableBaseName() {
-  std::string p = ExePath();
-  size_t slash = p.rfind('/');
-  return slash == std::string::npos ? p : p.substr(slash + 1);
+  return std::string(AfterLastSeparator(ExePath()));
 }
 
 std::string SpecialFolder(int number) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/FileAttributes.h"
+#include "platform/core/PathSplit.h"
 #include "platform/core/Wildcard.h"
 
 namespace platform {
@@ -226,7 +227,7 @@ DirSearch::~DirSearch() = default;
 
 bool DirSearch::First(const std::string& spec, FindEntry& entry, bool needReadOnly) {
   Close();
-  size_t slash = spec.rfind('/');
+  size_t slash = LastSeparator(spec);
   std::string folder = slash == std::string::npos ? std::string() : spec.substr(0, slash + 1);
   std::string pattern = slash == std::string::npos ? spec : spec.substr(slash + 1);
   if (pattern.empty()) return false;

@@ -21,7 +21,9 @@
 #include <QFile>
 #include <QLocale>
 #include <QMimeData>
+#include <QStandardPaths>
 
+#include "platform/core/PathSplit.h"
 #include "platform/gui/ShellExecute.h"
 #include "platform/gui/ShellInfo.h"
 
@@ -42,15 +44,8 @@ bool SessionService(const QString& name) {
 const QString kPortal = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString kFileManager = QStringLiteral("org.freedesktop.FileManager1");
 
-std::string ParentOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-std::string NameOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+std::string ParentOf(const std::string& path) { return std::string(ParentFolder(path)); }
+std::string NameOf(const std::string& path) { return std::string(AfterLastSeparator(path)); }
 QString Shown(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
 
 bool RoundTrips(const std::string& path) {
@@ -62,17 +57,71 @@ bool SameDevice(const std::string& a, const std::string& b) {
   return lstat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev;
 }
 
-bool MakeFolder(const std::string& path) { return mkdir(path.c_str(), 0700) == 0 || errno == EEXIST; }
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
 
-// The freedesktop.org trash for a name that is not valid UTF-8 (Qt's own takes names as text):
-// an info file is made first (O_EXCL keeps two moves from sharing a name), then the rename; the
-// object is never copied.
-bool MoveToHomeTrashExact(const std::string& path) {
-  const std::string trash = HomeTrashFolder();
-  if (trash.empty()) return false;
-  std::string base = trash.substr(0, trash.find_last_of('/'));
-  if (!MakeFolder(base) || !MakeFolder(trash) || !MakeFolder(trash + "/files") || !MakeFolder(trash + "/info"))
-    return false;
+// Makes the folders of `path` below `anchor` that are missing, each with mode 0700; true when
+// `path` is a folder afterwards. The anchor itself must be a folder already.
+bool MakeFoldersBelow(const std::string& anchor, const std::string& path) {
+  if (!IsFolder(anchor)) return false;
+  for (size_t i = anchor.size() + 1; i <= path.size(); ++i) {
+    if (i < path.size() && path[i] != kPathSeparator) continue;
+    if (mkdir(path.substr(0, i).c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  return IsFolder(path);
+}
+
+// Where the home trash is: $XDG_DATA_HOME/Trash (an absolute XDG_DATA_HOME only), else
+// ~/.local/share/Trash; the anchor is the folder that must exist already ("/" or the home).
+struct TrashPlace {
+  std::string anchor, trash;
+};
+
+TrashPlace HomeTrashPlace() {
+  const char* xdg = getenv("XDG_DATA_HOME");
+  if (xdg && xdg[0] == kPathSeparator) return {"/", std::string(xdg) + "/Trash"};
+  const char* home = getenv("HOME");
+  std::string h = home ? home : "";
+  if (h.empty())
+    if (const passwd* pw = getpwuid(getuid())) h = pw->pw_dir ? pw->pw_dir : "";
+  if (h.empty() || h[0] != kPathSeparator) return {};
+  return {h, h + "/.local/share/Trash"};
+}
+
+// The home trash with its files/ and info/ folders, made where missing; empty when it cannot be
+// had. Nothing moves before this has answered: a move into a trash that is not there would put
+// the object into a folder "files" wherever a relative path happens to point.
+std::string ReadyHomeTrash() {
+  const TrashPlace place = HomeTrashPlace();
+  if (place.trash.empty()) return {};
+  if (!MakeFoldersBelow(place.anchor, place.trash + "/files") || !MakeFoldersBelow(place.anchor, place.trash + "/info"))
+    return {};
+  return place.trash;
+}
+
+// Renames without replacing what stands at the target: 0 or an errno value (EEXIST when it is
+// taken). Where the file system lacks RENAME_NOREPLACE a hard link, which never replaces either,
+// stands in for anything but a folder; a folder is then renamed after a look at the target only
+// where `folders` allows it.
+int MoveNoReplace(const std::string& from, const std::string& to, bool folders) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  const int err = errno;
+  if (err != EINVAL && err != ENOSYS) return err;
+  struct stat st;
+  if (lstat(to.c_str(), &st) == 0) return EEXIST;
+  if (lstat(from.c_str(), &st) != 0) return errno;
+  if (S_ISDIR(st.st_mode)) return !folders ? err : ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+  if (link(from.c_str(), to.c_str()) != 0) return errno;
+  unlink(from.c_str());
+  return 0;
+}
+
+// Moves an object into the home trash (freedesktop.org layout), which must be ready: an info file
+// is made first (O_EXCL keeps two moves from sharing a name), then the rename; the object is never
+// copied.
+bool MoveIntoHomeTrash(const std::string& path, const std::string& trash) {
   if (!SameDevice(path, trash)) return false;
   const std::string name = NameOf(path);
   const QByteArray encodedPath = QByteArray::fromStdString(path).toPercentEncoding("/");
@@ -88,17 +137,10 @@ bool MoveToHomeTrashExact(const std::string& path) {
                       QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() + "\n";
     bool written = write(fd, text.constData(), static_cast<size_t>(text.size())) == text.size();
     close(fd);
-    std::string target = trash + "/files/" + candidate;
-    struct stat st;
-    if (written && lstat(target.c_str(), &st) == 0) {  // a stray file without its info file
-      unlink(info.c_str());
-      continue;
-    }
-    if (!written || ::rename(path.c_str(), target.c_str()) != 0) {
-      unlink(info.c_str());
-      return false;
-    }
-    return true;
+    const int moved = written ? MoveNoReplace(path, trash + "/files/" + candidate, true) : EIO;
+    if (moved == 0) return true;
+    unlink(info.c_str());
+    if (moved != EEXIST) return false;  // EEXIST: a stray file without its info file, try the next name
   }
   return false;
 }
@@ -169,27 +211,19 @@ void PutFilesOnClipboard(const std::vector<std::string>& paths, bool cut) {
   QApplication::clipboard()->setMimeData(data);
 }
 
-std::string HomeTrashFolder() {
-  const char* xdg = getenv("XDG_DATA_HOME");
-  std::string data;
-  if (xdg && xdg[0] == '/') {
-    data = xdg;
-  } else {
-    const char* home = getenv("HOME");
-    std::string h = home ? home : "";
-    if (h.empty())
-      if (const passwd* pw = getpwuid(getuid())) h = pw->pw_dir ? pw->pw_dir : "";
-    if (h.empty()) return {};
-    data = h + "/.local/share";
-  }
-  return data + "/Trash";
-}
+std::string HomeTrashFolder() { return HomeTrashPlace().trash; }
 
 bool MoveToTrash(const std::string& path) {
   struct stat st;
   if (path.empty() || lstat(path.c_str(), &st) != 0) return false;
-  if (RoundTrips(path)) return QFile::moveToTrash(QFile::decodeName(QByteArray::fromStdString(path)));
-  return MoveToHomeTrashExact(path);
+  const std::string trash = ReadyHomeTrash();
+  if (trash.empty()) return false;
+  if (SameDevice(path, trash)) return MoveIntoHomeTrash(path, trash);
+  // Another file system has a trash of its own at its top, which Qt finds; Qt falls back to its
+  // idea of the home trash, so it is asked only where that is the one made ready here.
+  const QString qtHomeTrash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
+  if (!RoundTrips(path) || QFile::encodeName(qtHomeTrash).toStdString() != trash) return false;
+  return QFile::moveToTrash(QFile::decodeName(QByteArray::fromStdString(path)));
 }
 
 int RenameEntry(const std::string& path, const std::string& newName) {
@@ -199,17 +233,7 @@ int RenameEntry(const std::string& path, const std::string& newName) {
   const std::string parent = ParentOf(path);
   const std::string target = (parent == "/" ? "" : parent) + "/" + newName;
   if (target == path) return 0;
-  if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  int err = errno;
-  if (err != EINVAL && err != ENOSYS) return err;
-  // A file system without RENAME_NOREPLACE: a hard link never replaces either (files only).
-  struct stat st;
-  if (lstat(target.c_str(), &st) == 0) return EEXIST;
-  if (lstat(path.c_str(), &st) != 0) return errno;
-  if (S_ISDIR(st.st_mode)) return err;
-  if (link(path.c_str(), target.c_str()) != 0) return errno;
-  unlink(path.c_str());
-  return 0;
+  return MoveNoReplace(path, target, false);
 }
 
 QString PropertiesText(const std::vector<std::string>& paths) {

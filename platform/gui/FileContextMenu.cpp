@@ -13,6 +13,7 @@
 #include <QMenu>
 
 #include "platform/core/Hooks.h"
+#include "platform/core/PathSplit.h"
 #include "platform/gui/FileActions.h"
 #include "platform/gui/ShellExecute.h"
 #include "platform/gui/WindowMessage.h"
@@ -135,7 +136,7 @@ int32_t FileContextMenu::InvokeCommand(const InvokeCommandInfo& info) {
 
 void FileContextMenu::Rename(QWidget* owner) {
   const std::string& path = m_paths.front();
-  const std::string oldName = path.substr(path.find_last_of('/') + 1);
+  const std::string oldName(AfterLastSeparator(path));
   bool ok = false;
   QString name = QInputDialog::getText(owner, QStringLiteral("Umbenennen"), QStringLiteral("Neuer Name:"),
                                        QLineEdit::Normal, Shown(oldName), &ok);

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/core/PathSplit.h"
+
 namespace platform {
 namespace {
 
@@ -39,11 +41,11 @@ std::string_view ItemComponent(const uint8_t* item) {
 }
 
 uint8_t* ItemIdListFromPath(std::string_view path) {
-  if (path.empty() || path[0] != '/') return nullptr;
+  if (path.empty() || path[0] != kPathSeparator) return nullptr;
   std::vector<std::string_view> parts;
   size_t pos = 1;
   while (pos <= path.size()) {
-    size_t next = path.find('/', pos);
+    size_t next = path.find(kPathSeparator, pos);
     if (next == std::string_view::npos) next = path.size();
     std::string_view part = path.substr(pos, next - pos);
     pos = next + 1;
@@ -71,7 +73,7 @@ std::string PathFromItemIdList(const uint8_t* list) {
   if (!list) return {};
   std::string path;
   for (const uint8_t* at = list; ItemSize(at) >= 2; at += ItemSize(at)) {
-    path += '/';
+    path += kPathSeparator;
     path += ItemComponent(at);
   }
   return path.empty() ? "/" : path;

@@ -2,7 +2,8 @@
 // Item identifier lists of our shell. An item is a 16-bit little-endian size that counts the whole
 // item including those two bytes, followed by the bytes of one path component; a 16-bit 0 ends the
 // list. An absolute list starts at the desktop, which is the root folder "/": "/home/a.txt" is the
-// items "home" and "a.txt". Lists handed out by the shell are allocated with its allocator.
+// items "home" and "a.txt"; only "/" separates ("a\b" is one item). Lists handed out by the shell
+// are allocated with its allocator.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QLocale>
 
+#include "platform/core/PathSplit.h"
 #include "platform/gui/ItemIdList.h"
 
 namespace platform {
@@ -69,8 +70,7 @@ QString Limited(const QString& text, int chars) { return text.size() > chars ? t
 QString NameOf(const std::string& path) {
   std::string p = WithoutTrailingSlash(path);
   if (p == "/") return QStringLiteral("/");
-  size_t slash = p.find_last_of('/');
-  return QFile::decodeName(QByteArray::fromStdString(slash == std::string::npos ? p : p.substr(slash + 1)));
+  return QFile::decodeName(QByteArray::fromStdString(std::string(AfterLastSeparator(p))));
 }
 
 // The database compiles some of its name patterns again for every name it is asked about, and a

@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include "platform/core/PathSplit.h"
 #include "platform/gui/ImageList.h"
 #include "platform/gui/ShellInfo.h"
 
@@ -90,8 +91,7 @@ class SharedIcons : public ShellIconSource {
       if (open) return IndexOf("folder-open", {"folder-open", "folder"}, m_folderFallback);
       return IndexOf("folder", {"folder", "inode-directory"}, m_folderFallback);
     }
-    size_t slash = path.find_last_of('/');
-    QString name = QFile::decodeName(QByteArray::fromStdString(slash == std::string::npos ? path : path.substr(slash + 1)));
+    QString name = QFile::decodeName(QByteArray::fromStdString(std::string(AfterLastSeparator(path))));
     QMimeType type = MimeTypeByName(m_mime, name);
     if (!type.isValid() || type.isDefault()) return 0;
     QString key = type.name();

@@ -138,7 +138,13 @@ QString AttributeLetters(const std::string& path) {
   return LettersOf(a);
 }
 
-QString FolderText(const std::string& path) { return Decoded(AddBackslash(FolderPart(path))); }
+QString FolderText(const std::string& path) {
+  // The folder's own bytes: AddBackslash would trim the blanks that end a folder's name.
+  std::string folder = FolderPart(path);
+  if (folder.empty() && !path.empty() && path[0] == kNativeSeparator) folder = kNativeSeparator;  // the root
+  if (!folder.empty() && folder.back() != kNativeSeparator) folder += kNativeSeparator;
+  return Decoded(folder);
+}
 
 QString TimeCellText(const QDateTime& local) {
   if (!local.isValid()) return {};

@@ -24,7 +24,7 @@ QString FileSizeText(const std::string& path);
 QString KiloByteText(long long bytes);
 // C E T R H S A, each present when its attribute bit is set; empty when there are none to read.
 QString AttributeLetters(const std::string& path);
-// The entry's folder, ending with a separator.
+// The entry's folder as its bytes are, ending with a separator ("/" for an entry of the root).
 QString FolderText(const std::string& path);
 // The last-write time in local time, "DD-MM-YYYY  HH:NN:SS" with the locale's time separator;
 // empty when it cannot be read.

@@ -5,7 +5,6 @@
 #include <QPushButton>
 
 #include "lineinput/CBLineIn.h"
-#include "platform/core/NameCase.h"
 #include "platform/gui/ListView.h"
 #include "recent/LastFileMenu.h"
 #include "recent/QtMenuArray.h"
@@ -99,7 +98,8 @@ void F_SONDRL::ShowSelectionMenu(int32_t x, int32_t y) {
   platform::ListView* list = lvErg();
   if (SelectedCount(*list) <= 0) return;
   // The menu covers files of one folder: the first selected row's. Rows of other folders, and
-  // rows whose file has gone, are deselected.
+  // rows whose file has gone, are deselected. The folders are compared as the menu compares them,
+  // byte for byte: a row the window keeps is a file the menu acts on, and no other.
   std::vector<std::string> paths;
   auto items = list->ListItems();
   for (int i = 1; i <= items.Count(); ++i) {
@@ -110,8 +110,7 @@ void F_SONDRL::ShowSelectionMenu(int32_t x, int32_t y) {
       paths.push_back(p);
       continue;
     }
-    if (namecase::Upper(FolderPart(p)) == namecase::Upper(FolderPart(paths.back())) &&
-        FileExists(p)) {
+    if (SameParentFolder(p, paths.back()) && FileExists(p)) {
       paths.push_back(p);
     } else {
       row.SetSelected(false);

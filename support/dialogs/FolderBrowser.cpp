@@ -67,9 +67,8 @@ int BrowseNotifyProc(BrowseDialogWindow& dialog, unsigned msg, const QString& pa
 }
 
 QString FolderWithCase(const QString& path, const QString& changed) {
-  if (path == changed || path.isEmpty()) return path;
-  struct stat a {}, b {};
-  if (stat(QFile::encodeName(path).constData(), &a) != 0 || !S_ISDIR(a.st_mode)) return path;
-  if (stat(QFile::encodeName(changed).constData(), &b) != 0 || !S_ISDIR(b.st_mode)) return path;
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino ? changed : path;
+  const std::string p = QFile::encodeName(path).toStdString();
+  struct stat st {};
+  if (path == changed || stat(p.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return path;
+  return SameObjectSpelling(p, QFile::encodeName(changed).toStdString()) == p ? path : changed;
 }

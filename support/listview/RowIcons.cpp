@@ -12,9 +12,8 @@ namespace {
 // would look further (a name with wildcards is searched for, a link followed, a trailing
 // separator dropped).
 int KnownFolder(const std::string& text, const struct stat& st) {
-  if (text.empty() || text.back() == '/' || text.back() == '\\') return -1;
-  const size_t slash = text.rfind('/');
-  const std::string_view name = std::string_view(text).substr(slash == std::string::npos ? 0 : slash + 1);
+  if (text.empty() || text.back() == kNativeSeparator) return -1;
+  const std::string_view name = platform::AfterLastSeparator(text);
   if (name.find_first_of("*?") != std::string_view::npos) return -1;
   if (S_ISDIR(st.st_mode)) return 1;
   return S_ISLNK(st.st_mode) ? -1 : 0;

@@ -10,7 +10,6 @@
 #include "platform/gui/ItemIdList.h"
 #include "platform/gui/ListView.h"
 #include "platform/gui/WindowMessage.h"
-#include "support/Paths.h"
 #include "support/errors/ErrorReport.h"
 #include "support/subclass/Subclass.h"
 
@@ -30,6 +29,12 @@ platform::ShellAllocator* ShellMalloc() {
   return allocator;
 }
 
+namespace {
+void FreePidl(void* list) {
+  if (platform::ShellAllocator* allocator = ShellMalloc()) allocator->Free(list);
+}
+}  // namespace
+
 uint16_t PidlItemSize(const uint8_t* item) { return platform::ItemSize(item); }
 
 bool IsEmptyPidl(const uint8_t* list) { return !list || PidlItemSize(list) == 0; }
@@ -46,6 +51,24 @@ int PidlItemCount(const uint8_t* list) {
   int count = 0;
   for (const uint8_t* at = list; at && PidlItemSize(at) >= 2; at += PidlItemSize(at)) ++count;
   return count;
+}
+
+bool SameParentPidl(const uint8_t* a, const uint8_t* b) {
+  const int count = PidlItemCount(a);
+  if (count < 1 || count != PidlItemCount(b)) return false;
+  size_t parentBytes = 0;
+  for (int i = 1; i < count; ++i) {
+    const uint16_t size = PidlItemSize(a + parentBytes);
+    if (size != PidlItemSize(b + parentBytes)) return false;
+    parentBytes += size;
+  }
+  return std::memcmp(a, b, parentBytes) == 0;
+}
+
+bool SameParentFolder(const std::string& a, const std::string& b) {
+  std::unique_ptr<uint8_t, void (*)(void*)> la(platform::ItemIdListFromPath(a), &FreePidl);
+  std::unique_ptr<uint8_t, void (*)(void*)> lb(platform::ItemIdListFromPath(b), &FreePidl);
+  return la && lb && SameParentPidl(la.get(), lb.get());
 }
 
 uint8_t* CopyPidlItem(const uint8_t* list, int n) {
@@ -141,11 +164,17 @@ int ShowShellContextMenu(QWidget* owner, platform::ListView* list, const std::ve
   platform::ShellAllocator* allocator = ShellMalloc();
   if (!allocator) return n;
   std::vector<uint8_t*> absolute(paths.size(), nullptr);
+  for (size_t i = 0; i < paths.size(); ++i) absolute[i] = ParsePath(owner, paths[i]);
   // Every child is taken relative to the first path's folder: a path of another folder would name
-  // a different object there, so it gets no list and takes no part.
-  const std::string folderOfFirst = FolderPart(paths.front());
-  for (size_t i = 0; i < paths.size(); ++i)
-    if (i == 0 || FolderPart(paths[i]) == folderOfFirst) absolute[i] = ParsePath(owner, paths[i]);
+  // a different object there (the unselected "/s/g" for "/s/sub/g" beside "/s/sub\f"), so it
+  // keeps no list and takes no part. The lists themselves are compared: they are what the folder
+  // acts on.
+  for (size_t i = 1; i < paths.size(); ++i) {
+    if (absolute[i] && !(absolute.front() && SameParentPidl(absolute[i], absolute.front()))) {
+      allocator->Free(absolute[i]);
+      absolute[i] = nullptr;
+    }
+  }
 
   if (absolute.front()) {
     if (std::unique_ptr<platform::ShellFolder> folder = ParentFolderOf(absolute.front())) {

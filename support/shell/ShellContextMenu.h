@@ -22,7 +22,8 @@ class ListView;
 }
 
 // Shows the menu for paths of one folder at (x, y) twips in the list's client area; the number of
-// paths, 0 when the first path is empty. Paths of another folder than the first one's take no part.
+// paths, 0 when the first path is empty. Paths of another folder than the first one's
+// (SameParentFolder) take no part.
 int ShowShellContextMenu(QWidget* owner, platform::ListView* list, const std::vector<std::string>& paths, double x,
                          double y);
 
@@ -47,5 +48,11 @@ uint16_t PidlItemSize(const uint8_t* item);
 bool IsEmptyPidl(const uint8_t* list);
 // The next item's position, null at the end.
 const uint8_t* NextPidlItem(const uint8_t* item);
+// True when two absolute lists name entries of one folder: all items but the last are equal,
+// byte for byte (on Linux names that differ by case alone are different names). False for a null
+// or empty list.
+bool SameParentPidl(const uint8_t* a, const uint8_t* b);
+// The same for two absolute paths, split as the shell splits them (at "/" only).
+bool SameParentFolder(const std::string& a, const std::string& b);
 
 platform::ShellAllocator* ShellMalloc();

@@ -238,7 +238,10 @@ TEST_F(LastFileMenuTest, DisplayStylesAndTheirLimits) {
   ASSERT_NE(getcwd(old, sizeof old), nullptr);
   ASSERT_EQ(chdir(dir.Root().c_str()), 0);
   Bind();
-  for (const char* name : {"my files-x", "My Files-X", "MY FILES-X", "solo dir"}) dir.Folder(name);
+  // The other spellings of "my files-x" name the same folder, as on a case-insensitive file
+  // system; "Zwei Ordner" is a folder of its own beside "zwei ordner".
+  for (const char* name : {"my files-x", "solo dir", "zwei ordner", "Zwei Ordner"}) dir.Folder(name);
+  for (const char* name : {"My Files-X", "MY FILES-X"}) dir.Symlink("my files-x", name);
   struct {
     int32_t style;
     const char* given;
@@ -248,7 +251,8 @@ TEST_F(LastFileMenuTest, DisplayStylesAndTheirLimits) {
       {1, "my files-x", "my files-x"},
       {2, "MY FILES-X", "my files-x"},
       {3, "My Files-X", "MY FILES-X"},
-      {0, "solo dir", "solo dir"},  // "Solo Dir" names nothing: the path keeps its casing
+      {0, "solo dir", "solo dir"},        // "Solo Dir" names nothing: the path keeps its casing
+      {0, "zwei ordner", "zwei ordner"},  // "Zwei Ordner" is another folder
   };
   for (const auto& c : cases) {
     fm.SetFileDisplayStyle(c.style);
@@ -256,8 +260,8 @@ TEST_F(LastFileMenuTest, DisplayStylesAndTheirLimits) {
     EXPECT_EQ(fm.Item(1), c.stored) << c.style << " " << c.given;
   }
   fm.SetFileDisplayStyle(0);
-  fm.RemoveItem(5);  // cleaning keeps the items that still exist
-  EXPECT_EQ(Items().size(), 2u);
+  fm.RemoveItem(5);  // cleaning keeps the items that still exist, recased where it is safe
+  EXPECT_EQ(Items(), (std::vector<std::string>{"zwei ordner", "solo dir", "My Files-X"}));
   ASSERT_EQ(chdir(old), 0);
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -201,6 +203,64 @@ TEST_F(ShellTest, TrashMovesFilesAndNeverDeletes) {
   EXPECT_LT(Invoke(*menu, FileContextMenu::kTrash), 0);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].rfind("Papierkorb: Nicht in den Papierkorb verschoben:", 0), 0u);
+}
+
+// A fresh home has no ~/.local/share: the trash is made there (every missing folder 0700) before
+// anything moves, and a file never lands below the working folder. Where the trash cannot be made,
+// nothing moves and the user is told.
+TEST_F(ShellTest, TrashIsMadeBeforeAnythingMoves) {
+  char old[4096];
+  ASSERT_NE(getcwd(old, sizeof old), nullptr);
+  const std::string work = dir.Folder("arbeit");
+  ASSERT_EQ(chdir(work.c_str()), 0);
+  struct Case {
+    std::string home;
+    std::string xdg;    // XDG_DATA_HOME, empty: unset; a relative one does not count
+    std::string made;   // the first folder made for the trash, below the fixture
+    std::string trash;  // the trash, below the fixture
+  } cases[] = {
+      {"h1", "", "h1/.local", "h1/.local/share/Trash"},
+      {"h2", "relativ", "h2/.local", "h2/.local/share/Trash"},
+      {"h3", dir.Path("neu/daten"), "neu", "neu/daten/Trash"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string name = "datei" + std::to_string(++n) + ".txt";
+    setenv("HOME", dir.Folder(c.home).c_str(), 1);
+    if (c.xdg.empty()) unsetenv("XDG_DATA_HOME");
+    else setenv("XDG_DATA_HOME", c.xdg.c_str(), 1);
+    dir.File("d/" + name, "x");
+    auto menu = MenuFor({name});
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(Invoke(*menu, FileContextMenu::kTrash), S_OK) << c.home;
+    struct stat st;
+    EXPECT_NE(lstat(dir.Path("d/" + name).c_str(), &st), 0) << c.home;
+    EXPECT_EQ(lstat(dir.Path(c.trash + "/files/" + name).c_str(), &st), 0) << c.home;
+    EXPECT_EQ(lstat(dir.Path(c.trash + "/info/" + name + ".trashinfo").c_str(), &st), 0) << c.home;
+    for (std::string made = dir.Path(c.trash) + "/files";; made = made.substr(0, made.rfind('/'))) {
+      ASSERT_EQ(stat(made.c_str(), &st), 0) << made;
+      EXPECT_EQ(st.st_mode & 07777, 0700u) << made;
+      if (made == dir.Path(c.made)) break;
+    }
+  }
+  EXPECT_TRUE(messages.empty());
+
+  // ~/.local is a file: no trash can be made, so nothing moves.
+  unsetenv("XDG_DATA_HOME");
+  setenv("HOME", dir.Folder("h4").c_str(), 1);
+  dir.File("h4/.local", "kein Ordner");
+  dir.File("d/bleibt.txt", "x");
+  auto menu = MenuFor({"bleibt.txt"});
+  ASSERT_TRUE(menu);
+  EXPECT_LT(Invoke(*menu, FileContextMenu::kTrash), 0);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].rfind("Papierkorb: Nicht in den Papierkorb verschoben:", 0), 0u);
+  struct stat st;
+  EXPECT_EQ(lstat(dir.Path("d/bleibt.txt").c_str(), &st), 0);
+
+  // Nothing ever went below the working folder.
+  EXPECT_TRUE(std::filesystem::is_empty(work));
+  ASSERT_EQ(chdir(old), 0);
 }
 
 TEST_F(ShellTest, RenameNeverReplacesAnotherFile) {

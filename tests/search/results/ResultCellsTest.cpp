@@ -173,6 +173,30 @@ TEST_F(ResultCellsTest, FolderRowHasNoTrailingSeparatorAndABlankBeforeItsType) {
   EXPECT_EQ(f.attributes.toStdString(), "A");
 }
 
+// The folder cell is the folder as its bytes are, with one separator: "/" for an entry of the
+// root, a blank that ends a folder's name kept, "\" a character of a name.
+TEST_F(ResultCellsTest, FolderCellIsTheExactFolder) {
+  const std::string blank = dir.Folder("ende ");
+  struct Case {
+    std::string path;
+    int typ;
+    std::string folder;
+  } cases[] = {
+      {"/etc", 1, "/"},
+      {"/etc/", 1, "/"},
+      {"/weg-im-wurzelordner", 0, "/"},
+      {dir.File("ende /a.txt", "x"), 0, blank + "/"},
+      {blank + "/", 1, dir.Root() + "/"},
+      {dir.File("sub\\f", "x"), 0, dir.Root() + "/"},
+      {dir.File("sub/g", "x"), 0, dir.Path("sub/")},
+      {dir.File(" lead/b", "x"), 0, dir.Path(" lead/")},
+      {"", 0, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MakeResultCells(c.path, c.typ).folder.toStdString(), c.folder) << "'" << c.path << "'";
+  }
+}
+
 TEST_F(ResultCellsTest, NamesThatAreNotUtf8KeepTheirBytes) {
   const std::string odd = dir.File(std::string("r\xe9sum\xe9.txt", 10), std::string(3072, 'x'));
   ResultCells c = MakeResultCells(odd, 0);

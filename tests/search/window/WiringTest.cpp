@@ -2,8 +2,16 @@
 // context menu.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <set>
+
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
 #include <QMenu>
+#include <QMimeData>
 #include <QTest>
 
 #include "platform/gui/Shell.h"
@@ -11,6 +19,7 @@
 #include "recent/QtMenuArray.h"
 #include "support/Paths.h"
 #include "support/dialogs/DialogBackend.h"
+#include "tests/common/UrlCatcher.h"
 #include "tests/search/window/WindowFixture.h"
 
 namespace {
@@ -150,6 +159,78 @@ TEST_F(WiringTest, ContextMenuCoversTheSelectedFilesOfOneFolder) {
     const std::string tag = items.Item(i).Tag();
     EXPECT_EQ(items.Item(i).Selected(), tag.rfind(firstFolder, 0) == 0) << tag;
   }
+}
+
+// "\" is a character of a name, and names differ by case: "sub\f" lies in "s", not in "s/sub",
+// and "A" is not "a". Whatever the menu does, it does to exactly the rows that stay selected, and
+// never to a file the user did not select: the decoys are the files a menu that took the selection
+// for one folder would act on.
+TEST_F(WiringTest, ContextMenuActsOnTheSelectedFilesOnly) {
+  const std::string root = m_tree.Folder("s");
+  for (const char* name : {"sub\\f", "sub/g", "A/x", "a/x", "g", "sub/sub\\f"})
+    m_tree.File(std::string("s/") + name, "x");
+  const std::set<std::string> decoys = {root + "/g", root + "/sub/sub\\f"};
+  setenv("XDG_DATA_HOME", m_tree.Folder("daten").c_str(), 1);
+  F_SONDRL& w = Window();
+  Search("*", root);
+
+  UrlCatcher catcher;
+  const auto localFile = [](const QUrl& url) { return QFile::encodeName(url.toLocalFile()).toStdString(); };
+  struct Verb {
+    const char* text;
+    std::function<std::set<std::string>(const std::set<std::string>& selection)> touched;
+  } verbs[] = {
+      {"Öffnen", [&](const std::set<std::string>&) {
+         std::set<std::string> t;
+         for (const QUrl& u : catcher.urls) t.insert(localFile(u));
+         catcher.urls.clear();
+         return t;
+       }},
+      {"Pfad kopieren", [](const std::set<std::string>&) {
+         std::set<std::string> t;
+         for (const QString& line : QApplication::clipboard()->text().split(QLatin1Char('\n')))
+           t.insert(QFile::encodeName(line).toStdString());
+         return t;
+       }},
+      {"Kopieren", [&](const std::set<std::string>&) {
+         std::set<std::string> t;
+         if (const QMimeData* data = QApplication::clipboard()->mimeData())
+           for (const QUrl& u : data->urls()) t.insert(localFile(u));
+         return t;
+       }},
+      {"In den Papierkorb verschieben", [](const std::set<std::string>& selection) {
+         std::set<std::string> t;
+         for (const std::string& f : selection)
+           if (!FileExists(f)) t.insert(f);
+         return t;
+       }},
+  };
+  const std::set<std::string> selections[] = {{root + "/sub\\f", root + "/sub/g"}, {root + "/A/x", root + "/a/x"}};
+  for (const auto& selection : selections) {
+    for (const Verb& verb : verbs) {
+      SCOPED_TRACE(*selection.begin() + " " + verb.text);
+      auto items = w.lvErg()->ListItems();
+      for (int i = 1; i <= items.Count(); ++i) items.Item(i).SetSelected(selection.count(items.Item(i).Tag()) != 0);
+      QApplication::clipboard()->clear();
+      int shown = 0;
+      platform::SetPopupChooser([&](QMenu* menu, QPoint) {
+        ++shown;
+        for (QAction* action : menu->actions())
+          if (action->text() == QString::fromUtf8(verb.text)) return action->data().toInt();
+        return 0;
+      });
+      w.ShowSelectionMenu(100, 100);
+      platform::SetPopupChooser(nullptr);
+      ASSERT_EQ(shown, 1);
+      std::set<std::string> selected;
+      for (int i = 1; i <= items.Count(); ++i)
+        if (items.Item(i).Selected()) selected.insert(items.Item(i).Tag());
+      EXPECT_EQ(selected.size(), 1u) << "two folders: the menu covers the first one's file";
+      EXPECT_EQ(verb.touched(selection), selected);
+      for (const std::string& d : decoys) EXPECT_TRUE(FileExists(d)) << d;
+    }
+  }
+  unsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace

@@ -23,9 +23,9 @@ TEST(Paths, AddBackslash) {
 }
 
 TEST(Paths, RemoveBackslash) {
-  const TextCase cases[] = {{"/", "/"},      {"\\", "\\"},     {"/x//", "/x/"},
-                            {"/x\\", "/x"},  {"/x", "/x"},     {"", ""},
-                            {" /x/ ", " /x/ "}};
+  const TextCase cases[] = {{"/", "/"},        {"\\", "\\"}, {"/x//", "/x/"},
+                            {"/x\\", "/x\\"},  // a name ending with "\"
+                            {"/x", "/x"},       {"", ""},     {" /x/ ", " /x/ "}};
   for (const auto& c : cases) EXPECT_EQ(RemoveBackslash(c.in), c.out) << "'" << c.in << "'";
 }
 
@@ -42,7 +42,11 @@ TEST(Paths, NamePartsOfAPath) {
       {"c.tar.gz", "c.tar.gz", "c.tar.gz", "gz"},
       {"/h/.profile", ".profile", "/h", "profile"},
       {"name.", "name.", "name.", ""},
-      {"a\\b.c", "b.c", "a", "c"},          // both separators are read
+      // "\" is a character of a name: "sub\f" lies in "/s", not in "/s/sub".
+      {"/s/sub\\f", "sub\\f", "/s", ""},
+      {"/a\\b/c.d", "c.d", "/a\\b", "d"},
+      {"/a.b\\c", "a.b\\c", "", "b\\c"},
+      {"a\\b.c", "a\\b.c", "a\\b.c", "c"},
       {"", "", "", ""},
   };
   for (const auto& c : cases) {
@@ -100,6 +104,25 @@ TEST(Paths, CreateFolderPath) {
   EXPECT_TRUE(CreateFolderPath(dir.Path("x\\y")));
   EXPECT_TRUE(FolderExists(dir.Path("x\\y")));
   EXPECT_FALSE(FolderExists(dir.Path("x")));
+}
+
+TEST(Paths, SameObjectSpellingTakesOnlyAnotherNameOfTheSameObject) {
+  TestDir dir;
+  const std::string folder = dir.Folder("Ordner");
+  dir.Symlink("Ordner", "ORDNER");  // another spelling of the same folder, as without case
+  dir.Folder("ordner");             // a folder of its own
+  const std::string file = dir.File("Ordner/a.txt", "x");
+  struct Case {
+    std::string path, changed, result;
+  } cases[] = {
+      {folder, dir.Path("ORDNER"), dir.Path("ORDNER")},
+      {file, dir.Path("ORDNER/a.txt"), dir.Path("ORDNER/a.txt")},
+      {folder, dir.Path("ordner"), folder},
+      {folder, dir.Path("Weg"), folder},
+      {dir.Path("weg"), dir.Path("Weg"), dir.Path("weg")},
+      {"", folder, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SameObjectSpelling(c.path, c.changed), c.result) << c.changed;
 }
 
 TEST(Paths, WindowsFolderIsTheHomeFolder) {

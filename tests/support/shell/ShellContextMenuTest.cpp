@@ -186,6 +186,20 @@ TEST_F(ShellContextMenuTest, PathsOfOtherFoldersAndVanishedFilesTakeNoPart) {
   Choose(QStringLiteral("Pfad kopieren"));
   EXPECT_EQ(ShowShellContextMenu(owner.get(), list, {a, b, dir.Path("eins/weg.txt"), c}, 0, 0), 4);
   EXPECT_EQ(QApplication::clipboard()->text().toStdString(), a + "\n" + c);
+
+  // "\" is a character of a name: "sub\f" lies in "s", so with "s/sub/g" it names no file of the
+  // other's folder ("s/g" and "s/sub/sub\f" stand where a child taken across folders would point).
+  for (const char* name : {"s/sub\\f", "s/sub/g", "s/g", "s/sub/sub\\f", "s/A/x", "s/a/x"}) dir.File(name);
+  const std::pair<std::string, std::string> pairs[] = {
+      {"s/sub\\f", "s/sub/g"}, {"s/sub/g", "s/sub\\f"}, {"s/A/x", "s/a/x"}};
+  for (const auto& [first, second] : pairs) {
+    QApplication::clipboard()->clear();
+    EXPECT_EQ(ShowShellContextMenu(owner.get(), list, {dir.Path(first), dir.Path(second)}, 0, 0), 2);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), dir.Path(first)) << first;
+  }
+  EXPECT_TRUE(SameParentFolder(dir.Path("s//sub/g"), dir.Path("s/sub/sub\\f")));
+  EXPECT_FALSE(SameParentFolder(dir.Path("s/sub\\f"), dir.Path("s/sub/g")));
+  EXPECT_FALSE(SameParentFolder("relativ/a", "relativ/b"));
 }
 
 TEST_F(ShellContextMenuTest, NamesThatAreNotUtf8OpenTheRightFile) {
