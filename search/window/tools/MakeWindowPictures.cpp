@@ -1,5 +1,6 @@
 // Draws the window's own pictures: the program icon in the usual theme sizes, the picture of the
-// button frame (Image1, 32 x 32) and the corner picture of the result frame (imgE, 60 x 22).
+// button frame (Image1, 32 x 32), the directory reader's picture (AD, 32 x 32) and the corner
+// picture of the result frame (imgE, 60 x 22).
 // Run once when the artwork changes:  make-window-pictures resources/window
 #include <QColor>
 #include <QDir>
@@ -88,6 +89,34 @@ QImage ButtonFramePicture() {
   return img;
 }
 
+// The directory reader's picture (AD): an open folder with a sheet and the glass in front.
+QImage DirReaderPicture() {
+  QImage img(32, 32, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.scale(32 / 100.0, 32 / 100.0);
+  QPainterPath back;
+  back.moveTo(6, 22);
+  back.lineTo(34, 22);
+  back.lineTo(42, 30);
+  back.lineTo(86, 30);
+  back.lineTo(86, 82);
+  back.lineTo(6, 82);
+  back.closeSubpath();
+  p.setPen(QPen(QColor(150, 104, 20), 3));
+  p.setBrush(QColor(232, 180, 64));
+  p.drawPath(back);
+  DrawSheet(p, QRectF(22, 14, 46, 56));
+  QLinearGradient front(0, 40, 0, 86);
+  front.setColorAt(0, QColor(255, 214, 110));
+  front.setColorAt(1, QColor(236, 176, 52));
+  p.setBrush(front);
+  p.drawRect(QRectF(6, 42, 80, 40));
+  DrawGlass(p, QPointF(62, 58), 16);
+  return img;
+}
+
 // imgE of the result frame: three small glasses on a soft band, fading out to the left.
 QImage CornerPicture() {
   QImage img(60, 22, QImage::Format_ARGB32_Premultiplied);
@@ -125,6 +154,7 @@ int main(int argc, char** argv) {
   if (!out.mkpath(".")) return 1;
   bool ok = Save(ButtonFramePicture(), out.filePath("Image1.png"));
   ok = Save(CornerPicture(), out.filePath("imgE.png")) && ok;
+  ok = Save(DirReaderPicture(), out.filePath("AD.png")) && ok;
   for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
     ok = Save(Icon(size), out.filePath(QString("dateisuche-%1.png").arg(size))) && ok;
   return ok ? 0 : 1;
