@@ -133,6 +133,9 @@ class CBApiDir {
 
   // The control always has the size of its picture.
   static constexpr TwipsSize PictureSize() { return {480, 480}; }
+  // The size the control takes when its host resizes it to requested: the picture's, any other
+  // size is undone at once.
+  static constexpr TwipsSize Resized(TwipsSize /*requested*/) { return PictureSize(); }
 
   // The hidden parts, for hosts and tests: the tag of the status relay, and the capacity of the
   // hidden sorted lists (a list box that is full refuses items).

@@ -110,6 +110,7 @@ bool ContentScanner::FileContains(const std::string& path) {
   struct stat st;
   if (fstatat(at, name, &st, 0) != 0) return false;
   platform::YieldToEvents();
+  if (Cancelled()) return false;
   // Only regular files are opened: a FIFO would block, a device could do anything.
   if (!S_ISREG(st.st_mode) || st.st_size <= 0 || static_cast<uint64_t>(st.st_size) < needle) return false;
   // O_NONBLOCK and O_NOCTTY, in case the entry was swapped for a FIFO or terminal since.
@@ -147,6 +148,7 @@ bool ContentScanner::Scan(int fd, uint64_t size) {
     if (pos == chunkEnd) {
       // A new chunk: let the window breathe, and ask the length again.
       platform::YieldToEvents();
+      if (Cancelled()) return false;
       struct stat st;
       if (fstat(fd, &st) != 0) return false;
       if (static_cast<uint64_t>(st.st_size) < limit) limit = static_cast<uint64_t>(st.st_size);
@@ -163,6 +165,7 @@ bool ContentScanner::Scan(int fd, uint64_t size) {
       if (blocking) continue;
     }
     if (got <= 0) break;  // the file ended early, or a read failed: what was read is the answer
+    if (Cancelled()) return false;
     pos += static_cast<uint64_t>(got);
     const unsigned char* from = data - carry;
     size_t len = carry + static_cast<size_t>(got);

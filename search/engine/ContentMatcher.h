@@ -6,6 +6,7 @@
 // (a/A ... ä/Ä, é/É, š/Š, ÿ/Ÿ).
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,10 +50,15 @@ class ContentScanner {
   // FileContainsText for the prepared search bytes.
   bool FileContains(const std::string& path);
 
+  // A stopped run must not wait for the end of a huge file: cancelled is asked after every yield
+  // and every piece read, and once it returns true the file counts as not containing the bytes.
+  void SetCancel(std::function<bool()> cancelled) { m_cancelled = std::move(cancelled); }
+
   void ReleaseFolders();
 
  private:
   bool Scan(int fd, uint64_t size);
+  bool Cancelled() const { return m_cancelled && m_cancelled(); }
   int FolderFd(std::string_view folder);
 
   struct AlignedFree {
@@ -60,6 +66,7 @@ class ContentScanner {
   };
 
   ByteSearcher m_searcher;
+  std::function<bool()> m_cancelled;
   bool m_prepared = false;
   size_t m_pieceSize;
   struct OpenFolder {

@@ -37,3 +37,7 @@ ContentTest::ContentTest(SearchCriteria criteria) : m_criteria(std::move(criteri
 ContentTest::~ContentTest() = default;
 
 bool ContentTest::IsListed(const std::string& path) { return !m_scanner || m_scanner->FileContains(path); }
+
+void ContentTest::SetCancel(std::function<bool()> cancelled) {
+  if (m_scanner) m_scanner->SetCancel(std::move(cancelled));
+}

@@ -3,6 +3,7 @@
 // text is read (the window's option buttons optA(0)..optA(3)), the search bytes made from it, the
 // compare mode, and the decision per entry.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,6 +50,10 @@ class ContentTest {
   // opened), with them only a file that contains them (a folder path ends with "/" and never
   // passes).
   bool IsListed(const std::string& path);
+
+  // The run's stop test (the reader's Cancel in the window): once it returns true, the file being
+  // read is given up at its next piece and is not listed, so Stop never waits for a huge file.
+  void SetCancel(std::function<bool()> cancelled);
 
  private:
   SearchCriteria m_criteria;

@@ -1,10 +1,14 @@
 #include "search/results/ResultList.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QStyle>
 #include <QWidget>
 
 #include "platform/core/Hooks.h"
@@ -14,6 +18,23 @@
 #include "support/listview/ListStyles.h"
 #include "support/listview/RowIcons.h"
 #include "support/listview/SystemImageLists.h"
+
+namespace {
+// Wide enough for the whole "DD-MM-YYYY  HH:NN:SS" of the list's font (every digit as wide as the
+// widest), with the cell's margins; never narrower than the list's default.
+double TimeColumnTwips(const platform::ListView& list) {
+  const QFontMetrics metrics(list.font());
+  QChar widest = u'0';
+  for (QChar digit = u'0'; digit <= u'9'; digit = QChar(digit.unicode() + 1))
+    if (metrics.horizontalAdvance(digit) > metrics.horizontalAdvance(widest)) widest = digit;
+  QString sample = QStringLiteral("00-00-0000  00:00:00");
+  sample.replace(u'0', widest);
+  const int margin = list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
+  const int pixels = std::max(metrics.horizontalAdvance(sample) + 2 * margin + 4,
+                              list.header()->defaultSectionSize());
+  return platform::ListView::PixelsToTwipsX(pixels);
+}
+}  // namespace
 
 ResultList::ResultList(QWidget* window) : QObject(window), m_window(window), m_list(new platform::ListView(window)) {
   m_list->setObjectName(QStringLiteral("lvErg"));
@@ -39,7 +60,7 @@ void ResultList::CreateResultColumns() {
   columns.Add(QStringLiteral("In Ordner"), third, ColumnAlign::Left);
   columns.Add(QStringLiteral("Größe"), -1, ColumnAlign::Right);
   columns.Add(QStringLiteral("Typ"), third, ColumnAlign::Left);
-  columns.Add(QStringLiteral("Geändert am"), -1, ColumnAlign::Left);
+  columns.Add(QStringLiteral("Geändert am"), TimeColumnTwips(*m_list), ColumnAlign::Left);
   columns.Add(QStringLiteral("Attr"), 500, ColumnAlign::Left);
 }
 

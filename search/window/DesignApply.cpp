@@ -46,6 +46,8 @@ void ApplyDesign(QWidget* control, const platform::PropertyStore& design) {
     if (design.Has("Value")) button->setChecked(design.ReadBool("Value", false));
     if (button->inherits("QCheckBox") || button->inherits("QRadioButton")) FitCaption(button);
   } else if (auto* label = qobject_cast<QLabel*>(control)) {
+    // Labels show names (the status line shows folders): never read as markup.
+    label->setTextFormat(Qt::PlainText);
     if (design.Has("Caption")) label->setText(Text(design, "Caption"));
     if (design.Has("Picture")) {
       label->setPixmap(QPixmap(Text(design, "Picture")));

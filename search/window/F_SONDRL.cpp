@@ -2,9 +2,11 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFont>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,6 +18,7 @@
 #include "recent/LastFileMenu.h"
 #include "recent/QtMenuArray.h"
 #include "search/results/ResultList.h"
+#include "search/window/ApiDirView.h"
 #include "search/window/DesignApply.h"
 #include "search/window/PictureBox.h"
 #include "search/window/Twips.h"
@@ -54,8 +57,9 @@ void F_SONDRL::CreateControls() {
     font.setPointSizeF(points > 0 ? points : 8.25);
     setFont(font);
   }
-  resize(TwipsToPixelsX(form.ReadDouble("Width", 7470)),
-         TwipsToPixelsY(form.ReadDouble("Height", 6345)));
+  // The design size is the outer size, frame included.
+  resize(TwipsToPixelsX(form.ReadDouble("Width", 7470) - m_nonClientWidth),
+         TwipsToPixelsY(form.ReadDouble("Height", 6345) - m_nonClientHeight));
 
   auto design = [this](QWidget* control, const std::string& name) {
     control->setObjectName(QString::fromStdString(name));
@@ -67,6 +71,10 @@ void F_SONDRL::CreateControls() {
     ControlDesign d(m_design, name);
     line->ReadProperties(d);
     ApplyPlacement(line, d);
+    // The combo's style sheet leaves its own text box on the application's font: it gets the
+    // line's 8.25 text font like the other lines.
+    if (QComboBox* combo = line->ComboControl())
+      if (QLineEdit* edit = combo->lineEdit()) edit->setFont(line->Font());
     return line;
   };
 
@@ -98,9 +106,12 @@ void F_SONDRL::CreateControls() {
   design(m_Image1, "Image1");
   m_cmdS = new QPushButton(m_C2);
   design(m_cmdS, "cmdS");
-  // The directory reader shows nothing at run time but its picture, which the window hides.
+  // The directory reader shows nothing at run time but its picture.
   m_AD = std::make_unique<dirreader::CBApiDir>();
   m_AD->ReadProperties(ControlDesign(m_design, "AD"));
+  m_ADView = new window::ApiDirView(m_C2);
+  m_ADView->setObjectName("AD");
+  ApplyPlacement(m_ADView, ControlDesign(m_design, "AD"));
 
   // Frame of the results.
   m_Cont = new PictureBox(this);

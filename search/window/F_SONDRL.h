@@ -32,6 +32,7 @@ namespace platform {
 class ListView;
 }
 namespace window {
+class ApiDirView;
 class PictureBox;
 }
 
@@ -101,6 +102,8 @@ class F_SONDRL : public QWidget {
   QPushButton* cmdS() const { return m_cmdS; }
   QLabel* Image1() const { return m_Image1; }
   dirreader::CBApiDir& AD() const { return *m_AD; }
+  // The reader's picture in the button frame.
+  window::ApiDirView* ADView() const { return m_ADView; }
   ResultList& Results() const { return *m_results; }
   platform::ListView* lvErg() const;
   QLabel* lblStat() const { return m_lblStat; }
@@ -115,6 +118,8 @@ class F_SONDRL : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
@@ -129,6 +134,7 @@ class F_SONDRL : public QWidget {
   void Cont_Resize();
   void RestoreIfMaximizedCollapsed();
   void UpdateMinimumSize();
+  void MeasureFrame();
   double OuterWidthTwips() const;
   double OuterHeightTwips() const;
 
@@ -164,6 +170,7 @@ class F_SONDRL : public QWidget {
   QPushButton* m_cmdS = nullptr;
   QLabel* m_Image1 = nullptr;
   std::unique_ptr<dirreader::CBApiDir> m_AD;
+  window::ApiDirView* m_ADView = nullptr;
   ResultList* m_results = nullptr;
   QLabel* m_lblStat = nullptr;
   QLabel* m_imgE = nullptr;
@@ -187,10 +194,14 @@ class F_SONDRL : public QWidget {
   QTimer* m_statusTimer = nullptr;
   QElapsedTimer m_statusPainted;
 
-  // Layout state (twips).
+  // Layout state (twips). Until the window is shown the window system has not told its frame: a
+  // title bar with its borders and the two side borders stand in.
+  static constexpr int kNominalNonClientHeight = 450;
+  static constexpr int kNominalNonClientWidth = 120;
   bool m_resultsShown = false;
-  int m_nonClientHeight = 0;
-  int m_nonClientWidth = 0;
+  int m_nonClientHeight = kNominalNonClientHeight;
+  int m_nonClientWidth = kNominalNonClientWidth;
+  bool m_frameMeasured = false;
   bool m_arranging = false;
 
   // Set at load.

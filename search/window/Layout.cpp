@@ -2,7 +2,9 @@
 // list), the minimum sizes and the Resize handlers of the window and its frames C1 and Cont.
 #include <QEvent>
 #include <QLabel>
+#include <QMoveEvent>
 #include <QResizeEvent>
+#include <QShowEvent>
 
 #include "lineinput/CBLineIn.h"
 #include "platform/gui/ListView.h"
@@ -10,6 +12,7 @@
 #include "search/window/PictureBox.h"
 #include "search/window/QtHooks.h"
 #include "search/window/Twips.h"
+#include "support/LeadingNumber.h"
 
 namespace {
 // Layout constants in twips.
@@ -39,6 +42,26 @@ void F_SONDRL::UpdateMinimumSize() {
   const double minHeight = m_resultsShown ? kMinHeightExpanded : kMinHeightCollapsed;
   setMinimumSize(TwipsToPixelsX(kMinWidth - m_nonClientWidth),
                  TwipsToPixelsY(minHeight - m_nonClientHeight));
+}
+
+void F_SONDRL::MeasureFrame() {
+  // A maximized or full-screen window may have lost its borders: its frame says nothing of the
+  // normal one. A window not shown yet has no frame: the nominal one stands.
+  if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+  const QRect outer = frameGeometry();
+  const int measuredHeight = static_cast<int>(RoundHalfEven(PixelsToTwipsY(outer.height() - height())));
+  const int measuredWidth = static_cast<int>(RoundHalfEven(PixelsToTwipsX(outer.width() - width())));
+  if (measuredHeight <= 0 && measuredWidth <= 0) return;
+  const bool first = !m_frameMeasured;
+  m_frameMeasured = true;
+  if (measuredHeight == m_nonClientHeight && measuredWidth == m_nonClientWidth) return;
+  m_nonClientHeight = measuredHeight;
+  m_nonClientWidth = measuredWidth;
+  UpdateMinimumSize();
+  // The width of the loaded window was made with the nominal frame: it is the outer minimum
+  // (the design width is less), now with the real one.
+  if (first) SetWidth(this, TwipsToPixelsX(kMinWidth - m_nonClientWidth));
+  ArrangeWindow(0);
 }
 
 void F_SONDRL::ArrangeWindow(int mode) {
@@ -91,7 +114,18 @@ void F_SONDRL::RestoreIfMaximizedCollapsed() {
 void F_SONDRL::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   RestoreIfMaximizedCollapsed();
+  MeasureFrame();
   ArrangeWindow(0);
+}
+
+void F_SONDRL::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  MeasureFrame();  // a window manager may tell the frame only with the first move after showing
+}
+
+void F_SONDRL::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  MeasureFrame();
 }
 
 void F_SONDRL::changeEvent(QEvent* event) {

@@ -31,6 +31,7 @@ void Message(const std::string& title, const std::string& text, platform::Messag
                                                              : QMessageBox::Information,
                   caption, QString::fromStdString(text), QMessageBox::Ok,
                   QApplication::activeWindow());
+  box.setTextFormat(Qt::PlainText);  // the texts carry file names, which are never markup
   box.exec();
 }
 }  // namespace

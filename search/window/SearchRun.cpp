@@ -51,6 +51,8 @@ void F_SONDRL::cmdStart_Click() {
   const bool subfolders = m_chkSubDir->isChecked();
   // One content test for the run: its buffer and the folders of the last files serve every entry.
   m_contentTest = std::make_unique<ContentTest>(criteria);
+  // Stop, New search and closing end the test of a large file in the middle, not at its end.
+  m_contentTest->SetCancel([this] { return m_AD->Cancel(); });
 
   ResetResults();
   ArrangeWindow(1);
@@ -86,7 +88,13 @@ void F_SONDRL::cmdNew_Click() {
   SetStatus(QString());
   m_cmdStart->setEnabled(true);
   m_cmdStop->setEnabled(false);
-  if (isMaximized()) showNormal();
+  if (isMaximized()) {
+    // Back to the place and size the window had before it was maximized; the window system may
+    // restore it only later, after the height below, so the geometry is set here too.
+    const QRect normal = normalGeometry();
+    showNormal();
+    if (normal.isValid()) setGeometry(normal);
+  }
   ArrangeWindow(2);
 }
 

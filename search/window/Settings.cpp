@@ -22,10 +22,6 @@
 #include "support/listview/SystemImageLists.h"
 
 namespace {
-// Outer minus inner size of a window whose frame the window system has not told yet (a window is
-// loaded before it is shown): a title bar with its borders, and the two side borders.
-constexpr int kNominalNonClientHeight = 450;
-constexpr int kNominalNonClientWidth = 120;
 constexpr double kWindowPlace = 900;  // left and top edge in twips
 constexpr const char* kStartFolder = "/";
 
@@ -63,11 +59,8 @@ void F_SONDRL::Load() {
                          ? HistoryIniFileFor(AppFileName("ini", ""), m_SettingsIniFile)
                          : m_options.historyIniFile;
 
-  const QRect outer = frameGeometry();
-  const int measuredHeight = static_cast<int>(PixelsToTwipsY(outer.height() - height()));
-  const int measuredWidth = static_cast<int>(PixelsToTwipsX(outer.width() - width()));
-  m_nonClientHeight = measuredHeight > 0 ? measuredHeight : kNominalNonClientHeight;
-  m_nonClientWidth = measuredWidth > 0 ? measuredWidth : kNominalNonClientWidth;
+  // The frame is measured again once the window is shown (MeasureFrame).
+  MeasureFrame();
 
   m_C1->setFrameShape(QFrame::NoFrame);
   m_C2->setFrameShape(QFrame::NoFrame);

@@ -5,6 +5,7 @@
 
 #include "search/window/F_SONDRL.h"
 #include "search/window/QtHooks.h"
+#include "search/window/QtTranslations.h"
 #include "search/window/Twips.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   QApplication::setDesktopFileName("dateisuche");
   SetTwipsFromScreen(QGuiApplication::primaryScreen());
   window::InstallQtHooks();
+  window::InstallQtTranslations();
 
   // The command line after the program name, as the window expects it: one text; an unquoted
   // folder with blanks arrives as several arguments and is joined again.

@@ -1,5 +1,6 @@
 // Draws the window's own pictures: the program icon in the usual theme sizes, the picture of the
-// button frame (Image1, 32 x 32) and the corner picture of the result frame (imgE, 60 x 22).
+// button frame (Image1, 32 x 32), the directory reader's picture (AD, 32 x 32) and the corner
+// picture of the result frame (imgE, 60 x 22).
 // Run once when the artwork changes:  make-window-pictures resources/window
 #include <QColor>
 #include <QDir>
@@ -63,29 +64,55 @@ void DrawGlass(QPainter& p, QPointF c, double rad) {
   p.drawArc(QRectF(c.x() - rad * 0.62, c.y() - rad * 0.62, rad * 1.24, rad * 1.24), 100 * 16, 70 * 16);
 }
 
-// The program icon: a sheet behind a magnifying glass.
-QImage Icon(int size) {
+// A transparent square picture of size pixels, drawn by draw in a 100 x 100 box.
+template <class Draw>
+QImage Square(int size, Draw draw) {
   QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
   img.fill(Qt::transparent);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
   p.scale(size / 100.0, size / 100.0);
-  DrawSheet(p, QRectF(10, 4, 60, 78));
-  DrawGlass(p, QPointF(52, 50), 22);
+  draw(p);
   return img;
+}
+
+// The program icon: a sheet behind a magnifying glass.
+QImage Icon(int size) {
+  return Square(size, [](QPainter& p) {
+    DrawSheet(p, QRectF(10, 4, 60, 78));
+    DrawGlass(p, QPointF(52, 50), 22);
+  });
 }
 
 // Image1 of the button frame: a small stack of sheets with the glass in front.
 QImage ButtonFramePicture() {
-  QImage img(32, 32, QImage::Format_ARGB32_Premultiplied);
-  img.fill(Qt::transparent);
-  QPainter p(&img);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.scale(32 / 100.0, 32 / 100.0);
-  DrawSheet(p, QRectF(24, 4, 54, 68));
-  DrawSheet(p, QRectF(8, 16, 54, 68));
-  DrawGlass(p, QPointF(58, 58), 18);
-  return img;
+  return Square(32, [](QPainter& p) {
+    DrawSheet(p, QRectF(24, 4, 54, 68));
+    DrawSheet(p, QRectF(8, 16, 54, 68));
+    DrawGlass(p, QPointF(58, 58), 18);
+  });
+}
+
+// The directory reader's picture (AD): an open folder with a sheet and the glass in front.
+void DrawDirReader(QPainter& p) {
+  QPainterPath back;
+  back.moveTo(6, 22);
+  back.lineTo(34, 22);
+  back.lineTo(42, 30);
+  back.lineTo(86, 30);
+  back.lineTo(86, 82);
+  back.lineTo(6, 82);
+  back.closeSubpath();
+  p.setPen(QPen(QColor(150, 104, 20), 3));
+  p.setBrush(QColor(232, 180, 64));
+  p.drawPath(back);
+  DrawSheet(p, QRectF(22, 14, 46, 56));
+  QLinearGradient front(0, 40, 0, 86);
+  front.setColorAt(0, QColor(255, 214, 110));
+  front.setColorAt(1, QColor(236, 176, 52));
+  p.setBrush(front);
+  p.drawRect(QRectF(6, 42, 80, 40));
+  DrawGlass(p, QPointF(62, 58), 16);
 }
 
 // imgE of the result frame: three small glasses on a soft band, fading out to the left.
@@ -125,6 +152,7 @@ int main(int argc, char** argv) {
   if (!out.mkpath(".")) return 1;
   bool ok = Save(ButtonFramePicture(), out.filePath("Image1.png"));
   ok = Save(CornerPicture(), out.filePath("imgE.png")) && ok;
+  ok = Save(Square(32, DrawDirReader), out.filePath("AD.png")) && ok;
   for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
     ok = Save(Icon(size), out.filePath(QString("dateisuche-%1.png").arg(size))) && ok;
   return ok ? 0 : 1;

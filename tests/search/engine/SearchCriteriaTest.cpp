@@ -69,4 +69,28 @@ TEST(ContentTest, IsListed) {
   EXPECT_FALSE(text.IsListed(goneHit));
 }
 
+// A stopped run gives a file up where it is: the stop test is asked after the yield of every file
+// and after every piece read, and its first True ends the test with "not contained". The text sits
+// at the end of an 8 GiB file, so a test that read on would find it.
+TEST(ContentTest, StopGivesUpInTheMiddleOfAFile) {
+  TestDir dir;
+  const long long size = 8LL << 30;
+  const std::string big = dir.SparseFile("big", size);
+  dir.WriteAt("big", size - 10, "Rechnung");
+  const std::string small = dir.File("small.txt", "Die Rechnung");
+  ContentTest test(SearchCriteria::FromInput("RECHNUNG", TextMode::Normal, false));
+  int asked = 0;
+  bool stopped = false;
+  test.SetCancel([&] {
+    ++asked;
+    return stopped;
+  });
+  EXPECT_TRUE(test.IsListed(small)) << "not stopped: the test answers as before";
+  asked = 0;
+  test.SetCancel([&] { return ++asked >= 3; });  // stopped while the second piece is read
+  EXPECT_FALSE(test.IsListed(big));
+  EXPECT_EQ(asked, 3) << "no piece is read after the stop: two of 32768";
+  EXPECT_FALSE(test.IsListed(small)) << "a stopped run lists nothing more";
+}
+
 }  // namespace

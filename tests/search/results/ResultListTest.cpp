@@ -5,10 +5,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QTest>
 #include <QUrl>
 #include <QWidget>
+#include <algorithm>
 
 #include "platform/gui/ImageList.h"
 #include "platform/gui/ShellExecute.h"
@@ -65,11 +67,17 @@ TEST_F(ResultListTest, SixColumnsWithCaptionsAlignmentsAndWidths) {
   ASSERT_EQ(cols.Count(), 6);
   const char* captions[] = {"Dateiname", "In Ordner", "Größe", "Typ", "Geändert am", "Attr"};
   const double third = 600 * 15.0 / 3;
-  const double widths[] = {third, third, lv->header()->defaultSectionSize() * 15.0, third,
-                           lv->header()->defaultSectionSize() * 15.0, 500};
+  // "Geändert am" (-1) is as wide as its "DD-MM-YYYY  HH:NN:SS" needs, at least the default.
+  const double widths[] = {third, third, lv->header()->defaultSectionSize() * 15.0, third, -1, 500};
   for (int i = 1; i <= 6; ++i) {
     EXPECT_EQ(cols.Item(i).Text().toStdString(), captions[i - 1]);
-    EXPECT_NEAR(cols.Item(i).Width(), widths[i - 1], 15) << i;
+    if (widths[i - 1] < 0) {
+      EXPECT_GE(lv->header()->sectionSize(i - 1),
+                std::max(lv->header()->defaultSectionSize(),
+                         QFontMetrics(lv->font()).horizontalAdvance("00-00-0000  00:00:00")));
+    } else {
+      EXPECT_NEAR(cols.Item(i).Width(), widths[i - 1], 15) << i;
+    }
     EXPECT_EQ(cols.Item(i).Alignment(), i == 3 ? platform::ColumnAlign::Right : platform::ColumnAlign::Left);
   }
   results->CreateResultColumns();

@@ -3,12 +3,18 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QStyle>
+#include <algorithm>
+#include <cmath>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "dirreader/CBApiDir.h"
 #include "recent/QtMenuArray.h"
+#include "search/window/ApiDirView.h"
 #include "search/window/WindowDesign.h"
 
 #include "search/window/F_SONDRL.h"
@@ -22,6 +28,12 @@ int PxX(double twips) { return TwipsToPixelsX(twips); }
 int PxY(double twips) { return TwipsToPixelsY(twips); }
 
 class LayoutTest : public WindowFixture {};
+
+// Inner height of the collapsed form: 60 twips below the input frame, unless the outer minimum of
+// 2328 twips asks more.
+int CollapsedHeight(F_SONDRL& w) {
+  return std::max(w.C1()->y() + w.C1()->height() + PxY(60), PxY(2328 - w.NonClientHeight()));
+}
 
 // Where the frames and the result area go for a given inner size of the window.
 void ExpectFramesFollow(F_SONDRL& w) {
@@ -40,7 +52,7 @@ TEST_F(LayoutTest, LoadsCollapsedAndStartExpandsNewSearchCollapses) {
   F_SONDRL& w = Window();
   EXPECT_EQ(w.windowTitle(), "Suchen nach :");
   EXPECT_FALSE(w.ResultsShown());
-  EXPECT_EQ(w.height(), w.C1()->y() + w.C1()->height() + PxY(60));
+  EXPECT_EQ(w.height(), CollapsedHeight(w));
   EXPECT_EQ(w.C1()->frameShape(), QFrame::NoFrame) << "frames lose their borders at load";
   EXPECT_EQ(w.C2()->frameShape(), QFrame::NoFrame);
   ExpectFramesFollow(w);
@@ -59,7 +71,7 @@ TEST_F(LayoutTest, LoadsCollapsedAndStartExpandsNewSearchCollapses) {
   w.cmdNew()->click();
   Settle();
   EXPECT_FALSE(w.ResultsShown());
-  EXPECT_EQ(w.height(), w.C1()->y() + w.C1()->height() + PxY(60));
+  EXPECT_EQ(w.height(), CollapsedHeight(w));
 }
 
 TEST_F(LayoutTest, SizesBelowTheMinimumSnapBackInBothForms) {
@@ -100,6 +112,78 @@ TEST_F(LayoutTest, OnlyTheExpandedFormStaysMaximized) {
   Settle();
   EXPECT_FALSE(w.isMaximized());
   EXPECT_FALSE(w.ResultsShown());
+}
+
+// New search from a maximized window gives back the place and width the window had before it was
+// maximized, with the collapsed height.
+TEST_F(LayoutTest, NewSearchFromMaximizedGivesBackTheNormalPlaceAndWidth) {
+  F_SONDRL& w = Window();
+  w.ArrangeWindow(1);
+  Settle();
+  w.setGeometry(QRect(QPoint(130, 90), QSize(w.width() + 200, w.height() + 40)));
+  Settle();
+  const QRect normal = w.geometry();
+  w.showMaximized();
+  Settle();
+  ASSERT_TRUE(w.isMaximized());
+  ASSERT_NE(w.geometry(), normal);
+  w.cmdNew()->click();
+  Settle();
+  EXPECT_FALSE(w.isMaximized());
+  EXPECT_EQ(w.geometry().topLeft(), normal.topLeft());
+  EXPECT_EQ(w.width(), normal.width());
+  EXPECT_EQ(w.height(), CollapsedHeight(w));
+}
+
+// The design size 7470 x 6345 is the outer size, frame included. The frame is measured once the
+// window is shown (before, the window system has not told it) and the minimum sizes come from it.
+TEST_F(LayoutTest, TheFrameIsMeasuredWhenShownAndTheMinimumSizesComeFromIt) {
+  F_SONDRL& w = Window();
+  const QRect outer = w.frameGeometry();
+  ASSERT_GT(outer.height(), w.height()) << "the platform draws a frame";
+  EXPECT_EQ(w.NonClientHeight(), std::lround(PixelsToTwipsY(outer.height() - w.height())));
+  EXPECT_EQ(w.NonClientWidth(), std::lround(PixelsToTwipsX(outer.width() - w.width())));
+  EXPECT_EQ(w.minimumWidth(), PxX(7488 - w.NonClientWidth()));
+  EXPECT_EQ(w.minimumHeight(), PxY(2328 - w.NonClientHeight()));
+  // The outer design width lies below the minimum: the loaded window has the minimum outer width.
+  EXPECT_EQ(w.width(), PxX(7488 - w.NonClientWidth()));
+  w.ArrangeWindow(1);
+  Settle();
+  EXPECT_EQ(w.minimumHeight(), PxY(3612 - w.NonClientHeight()));
+  EXPECT_EQ(w.height(), PxY(6120)) << "expanded: the outer height is the frame plus 6120";
+}
+
+// The directory reader shows its 32 x 32 picture in the button frame and takes back the picture's
+// size whatever it is resized to.
+TEST_F(LayoutTest, TheDirectoryReaderShowsItsPictureAtItsOwnSize) {
+  F_SONDRL& w = Window();
+  QLabel* ad = w.ADView();
+  ASSERT_NE(ad, nullptr);
+  EXPECT_EQ(ad->parentWidget(), w.C2());
+  EXPECT_TRUE(ad->isVisible());
+  ASSERT_FALSE(ad->pixmap().isNull());
+  EXPECT_EQ(ad->pixmap().size(), QSize(32, 32));
+  const QSize own(PxX(480), PxY(480));
+  EXPECT_EQ(ad->size(), own);
+  for (QSize other : {QSize(5, 90), QSize(200, 200), QSize(0, 0)}) {
+    ad->resize(other);
+    Settle();
+    EXPECT_EQ(ad->size(), own) << other.width() << "x" << other.height();
+  }
+}
+
+// "Geändert am" shows its whole "DD-MM-YYYY  HH:NN:SS" within the column.
+TEST_F(LayoutTest, TheTimeColumnIsWideEnoughForItsText) {
+  TestDir tree;
+  tree.File("f/a.txt", "x");
+  Search("*.txt", tree.Path("f"));
+  ASSERT_EQ(Rows().size(), 1u);
+  F_SONDRL& w = Window();
+  const QString time = w.lvErg()->ListItems().Item(1).SubItem(4);
+  ASSERT_EQ(time.size(), 20) << time.toStdString();
+  const int margins = 2 * (w.lvErg()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w.lvErg()) + 1);
+  EXPECT_GE(w.lvErg()->header()->sectionSize(4),
+            QFontMetrics(w.lvErg()->font()).horizontalAdvance(time) + margins);
 }
 
 }  // namespace
@@ -157,6 +241,19 @@ TEST_F(LayoutTest, ControlsCarryTheirStoredDesign) {
   const std::pair<CBLineIn*, const char*> lines[] = {
       {w.txtFnam(), "Name :"}, {w.txtpat(), "Suchen in :"}, {w.txtsfor(), "Enthaltener Text :"}};
   for (const auto& [line, caption] : lines) EXPECT_EQ(line->Caption(), caption);
+  // Label, text and button of all three lines in the window's 8.25 font; the text history's editor
+  // too.
+  for (const auto& [line, caption] : lines) {
+    SCOPED_TRACE(caption);
+    QWidget* editor = Editor(line);
+    for (QWidget* part : {editor, static_cast<QWidget*>(editor->findChild<QLineEdit*>())}) {
+      if (!part) continue;
+      EXPECT_EQ(part->font().family(), w.font().family()) << part->metaObject()->className();
+      EXPECT_DOUBLE_EQ(part->font().pointSizeF(), 8.25);
+    }
+    EXPECT_DOUBLE_EQ(line->LabelFont().pointSizeF(), 8.25);
+    EXPECT_DOUBLE_EQ(line->ButtonFont().pointSizeF(), 8.25);
+  }
   EXPECT_EQ(w.txtFnam()->CommandStyle(), 4);
   EXPECT_EQ(w.txtpat()->CommandStyle(), 3);
   EXPECT_EQ(w.txtpat()->DlgPathCaption(),

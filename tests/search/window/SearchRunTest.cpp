@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <ctime>
 #include <set>
 
 #include "dirreader/CBApiDir.h"
@@ -54,6 +55,24 @@ TEST_F(SearchRunTest, NameSearchListsMatchingFilesAndFoldersAndEndsWithTheCount)
   EXPECT_EQ(Status(), "0 Dateien gefunden");
 }
 
+// The status line shows a folder's name as it is: a folder named <b>bold</b> is no markup.
+TEST_F(SearchRunTest, TheStatusLineShowsFolderNamesAsPlainText) {
+  const std::string root = m_tree.Folder("<b>bold</b>");
+  m_tree.File("<b>bold</b>/sub/x.txt");
+  F_SONDRL& w = Window();
+  QString shown;
+  Qt::TextFormat format = Qt::RichText;
+  DuringWalk(
+      [&] {
+        shown = w.lblStat()->text();
+        format = w.lblStat()->textFormat();
+      },
+      [&] { return w.lblStat()->text().contains("<b>bold</b>"); });
+  Search("*.*", root);
+  EXPECT_EQ(shown.toStdString().rfind(root + "/", 0), 0u) << shown.toStdString();
+  EXPECT_EQ(format, Qt::PlainText);
+}
+
 // The contained text in each of the four modes, case-sensitive and not.
 TEST_F(SearchRunTest, TextSearchInEveryModeAndCaseMode) {
   const std::string root = m_tree.Folder("t");
@@ -94,40 +113,96 @@ TEST_F(SearchRunTest, TextSearchInEveryModeAndCaseMode) {
   }
 }
 
-TEST_F(SearchRunTest, RowLimitStopsAt1499WithOneMessage) {
+// The limit counts rows, not reported entries: in the text search only four of five entries become
+// rows, and the list still fills to exactly 1499.
+TEST_F(SearchRunTest, RowLimitStopsAt1499RowsWithOneMessage) {
   const std::string root = m_tree.Folder("many");
-  for (int i = 0; i < 1600; ++i) m_tree.File("many/f" + std::to_string(i) + ".dat");
+  for (int i = 0; i < 2000; ++i)
+    m_tree.File("many/f" + std::to_string(i) + ".dat", i % 5 == 0 ? "leer" : "ein Treffer");
+  for (const char* text : {"", "treffer"}) {
+    SCOPED_TRACE(std::string("text '") + text + "'");
+    MessageRecorder messages;
+    Search("*.dat", root, text);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].first, "Suche");
+    EXPECT_EQ(messages.Messages()[0].second, "Maximale Anzahl Dateien überschritten !");
+    EXPECT_EQ(Rows().size(), 1499u);
+    EXPECT_EQ(Status(), "1499 Dateien gefunden");
+    if (*text) {
+      for (const std::string& row : Rows())
+        ASSERT_NE(std::stoi(row.substr(root.size() + 2)) % 5, 0) << row << " holds no hit";
+    }
+  }
+  // The next run starts afresh and shows the message again.
   MessageRecorder messages;
   Search("*.dat", root);
-  ASSERT_EQ(messages.Messages().size(), 1u);
-  EXPECT_EQ(messages.Messages()[0].first, "Suche");
-  EXPECT_EQ(messages.Messages()[0].second, "Maximale Anzahl Dateien überschritten !");
-  EXPECT_EQ(Rows().size(), 1499u);
-  EXPECT_EQ(Status(), "1499 Dateien gefunden");
-
-  // The next run starts afresh and shows the message again.
-  Search("*.dat", root);
-  EXPECT_EQ(messages.Messages().size(), 2u);
+  EXPECT_EQ(messages.Messages().size(), 1u);
   EXPECT_EQ(Rows().size(), 1499u);
 }
 
+// Stop in the middle of a walk: no row comes after it, also not from the later patterns of a ";"
+// list, and the status line shows the rows found so far.
 TEST_F(SearchRunTest, StopDuringARunEndsTheWalkWithTheCountSoFar) {
   const std::string root = m_tree.Folder("deep");
   for (int d = 0; d < 40; ++d)
-    for (int f = 0; f < 5; ++f) m_tree.File("deep/d" + std::to_string(d) + "/f" + std::to_string(f));
+    for (const char* f : {"f1.a", "f2.a", "f3.a", "f4.b", "f5.b"})
+      m_tree.File("deep/d" + std::to_string(d) + "/" + f);
   F_SONDRL& w = Window();
-  bool stopWasEnabled = false;
-  DuringWalk([&] {
-    stopWasEnabled = w.cmdStop()->isEnabled();
-    QTest::mouseClick(w.cmdStop(), Qt::LeftButton);
-  });
-  Search("*.*", root);
-  EXPECT_TRUE(stopWasEnabled);
-  EXPECT_TRUE(w.AD().Cancel());
-  EXPECT_LT(Rows().size(), 240u);
-  EXPECT_EQ(Status(), std::to_string(Rows().size()) + " Dateien gefunden");
-  EXPECT_TRUE(w.cmdStart()->isEnabled());
-  EXPECT_FALSE(w.cmdStop()->isEnabled());
+  for (const char* pattern : {"*.*", "*.a;*.b"}) {
+    SCOPED_TRACE(pattern);
+    size_t rowsAtStop = 0;
+    DuringWalk(
+        [&] {
+          QTest::mouseClick(w.cmdStop(), Qt::LeftButton);
+          rowsAtStop = Rows().size();
+        },
+        [&] { return Rows().size() >= 7; });
+    Search(pattern, root);
+    EXPECT_TRUE(w.AD().Cancel());
+    EXPECT_GE(rowsAtStop, 7u);
+    EXPECT_EQ(Rows().size(), rowsAtStop) << "no row after Stop";
+    for (const std::string& row : Rows())
+      if (std::string(pattern) != "*.*") EXPECT_EQ(row.back(), 'a') << "the second pattern never ran";
+    EXPECT_EQ(Status(), std::to_string(rowsAtStop) + " Dateien gefunden");
+    EXPECT_TRUE(w.cmdStart()->isEnabled());
+    EXPECT_FALSE(w.cmdStop()->isEnabled());
+  }
+}
+
+// Stop, New search and closing end a run also in the middle of one large file: the file is given
+// up where the content test stands and is not listed, although its last bytes hold the text. The
+// file is 8 GiB (sparse), so the run could not have read it to its end.
+TEST_F(SearchRunTest, StopNewSearchAndCloseEndTheTestOfALargeFile) {
+  const long long size = 8LL << 30;
+  const std::string root = m_tree.Folder("large");
+  const std::string big = m_tree.SparseFile("large/big.dat", size);
+  m_tree.WriteAt("large/big.dat", size - 10, "Rechnung");
+  const struct {
+    const char* action;
+    std::function<void(F_SONDRL&)> act;
+  } cases[] = {
+      {"Stop", [](F_SONDRL& w) { QTest::mouseClick(w.cmdStop(), Qt::LeftButton); }},
+      {"New search", [](F_SONDRL& w) { QTest::mouseClick(w.cmdNew(), Qt::LeftButton); }},
+      {"close", [](F_SONDRL& w) { w.close(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.action);
+    F_SONDRL& w = Reopen();
+    bool acted = false;
+    DuringWalk(
+        [&] {
+          c.act(w);
+          acted = true;
+        },
+        [&] { return IsOpenHere(big); });
+    Search("*.dat", root, "rechnung");
+    EXPECT_TRUE(acted) << "the action came while the file was read";
+    EXPECT_TRUE(Rows().empty()) << "the file was given up before its end";
+    EXPECT_FALSE(w.Running());
+    EXPECT_TRUE(w.cmdStart()->isEnabled());
+    EXPECT_FALSE(w.cmdStop()->isEnabled());
+    EXPECT_EQ(w.isVisible(), std::string(c.action) != "close");
+  }
 }
 
 TEST_F(SearchRunTest, AMissingFolderSearchesTheRootFolder) {
@@ -172,11 +247,18 @@ TEST_F(SearchRunTest, NewSearchClearsTheInputsAndCollapsesButKeepsTheRows) {
 
   // New search during a run ends the walk.
   for (int d = 0; d < 30; ++d) m_tree.File("n/d" + std::to_string(d) + "/c.txt");
-  DuringWalk([&] { w.cmdNew()->click(); });
+  size_t rowsAtNew = 0;
+  DuringWalk(
+      [&] {
+        w.cmdNew()->click();
+        rowsAtNew = Rows().size();
+      },
+      [&] { return !Rows().empty(); });
   w.chkSubDir()->setChecked(true);
   Search("*.txt", root);
   EXPECT_TRUE(w.AD().Cancel());
-  EXPECT_LT(Rows().size(), 32u);
+  EXPECT_GE(rowsAtNew, 1u);
+  EXPECT_EQ(Rows().size(), rowsAtNew) << "no row after New search";
   EXPECT_FALSE(w.ResultsShown());
 }
 
@@ -191,19 +273,23 @@ TEST_F(SearchRunTest, ClosingDuringARunSavesEndsTheWalkAndThenCloses) {
     QSignalSpy ends(&w, &F_SONDRL::ProgramEnds);
     bool visibleAfterClose = false;
     bool savedAtClose = false;
+    size_t rowsAtClose = 0;
     auto closeNow = [&] {
       w.close();
+      rowsAtClose = Rows().size();
       visibleAfterClose = w.isVisible();
       savedAtClose = ReadIniValue(w.SettingsIniFile(), "Last", "FN", "") == "*.txt";
     };
     if (beforeWalk) QTimer::singleShot(0, closeNow);  // runs in the yield of the expanding layout
-    else DuringWalk(closeNow);
+    else DuringWalk(closeNow, [&] { return !Rows().empty(); });
     Search("*.txt", root, "");
     EXPECT_TRUE(visibleAfterClose) << "the window waits for the run to unwind";
     EXPECT_TRUE(savedAtClose);
     EXPECT_FALSE(w.isVisible());
     EXPECT_FALSE(w.Running());
-    EXPECT_LT(Rows().size(), beforeWalk ? 1u : 30u);
+    EXPECT_EQ(Rows().size(), rowsAtClose) << "no row after closing";
+    if (beforeWalk) EXPECT_EQ(rowsAtClose, 0u);
+    else EXPECT_GE(rowsAtClose, 1u);
     EXPECT_EQ(ReadIniValue(w.SettingsIniFile(), "Last", "PT", ""), root);
     EXPECT_EQ(ends.count(), w.IsMainWindow() ? 1 : 0);
     ReadIniValue(w.SettingsIniFile(), "Last", "FN", "");
@@ -211,27 +297,58 @@ TEST_F(SearchRunTest, ClosingDuringARunSavesEndsTheWalkAndThenCloses) {
   }
 }
 
-TEST_F(SearchRunTest, HeaderClickOnSizeSortsBySizeAscendingThenDescending) {
+// "Größe" and "Geändert am" sort by value, not by their text: 999 KB before 1.205 KB, and dates
+// whose text sorts the other way (01-02-2025 before 02-01-2024 as text).
+TEST_F(SearchRunTest, HeaderClickSortsSizeAndDateByValueAscendingThenDescending) {
   const std::string root = m_tree.Folder("s");
   m_tree.SparseFile("s/small", 2048);         // 2 KB
   m_tree.SparseFile("s/big", 1234567);       // 1.205 KB
   m_tree.SparseFile("s/middle", 999 * 1024);  // 999 KB
+  m_tree.SparseFile("s/empty", 0);            // 0 KB
+  // Noon UTC: the same day in every time zone.
+  auto day = [](int d, int m, int y) {
+    std::tm t{};
+    t.tm_mday = d;
+    t.tm_mon = m - 1;
+    t.tm_year = y - 1900;
+    t.tm_hour = 12;
+    return static_cast<long long>(timegm(&t));
+  };
+  m_tree.SetTime("s/small", day(1, 2, 2025));
+  m_tree.SetTime("s/big", day(2, 1, 2024));
+  m_tree.SetTime("s/middle", day(15, 3, 2023));
+  m_tree.SetTime("s/empty", day(10, 6, 2024));
   F_SONDRL& w = Window();
+  w.chkSubDir()->setChecked(false);
   Search("*.*", root);
   ASSERT_TRUE(w.lvErg()->isVisible());
   QHeaderView* header = w.lvErg()->header();
-  ASSERT_EQ(header->model()->headerData(2, Qt::Horizontal).toString(), "Größe");
-  auto clickSize = [&] {
-    // Apart in time, so that two clicks are no double click.
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                      QPoint(header->sectionViewportPosition(2) + header->sectionSize(2) / 2,
-                             header->height() / 2),
-                      QApplication::doubleClickInterval() + 1);
+  const struct {
+    int column;
+    const char* caption;
+    std::vector<std::string> ascending;
+  } cases[] = {
+      {2, "Größe", {"empty", "small", "middle", "big"}},
+      {4, "Geändert am", {"middle", "big", "empty", "small"}},
   };
-  clickSize();
-  EXPECT_EQ(Rows(), (std::vector<std::string>{root + "/small", root + "/middle", root + "/big"}));
-  clickSize();
-  EXPECT_EQ(Rows(), (std::vector<std::string>{root + "/big", root + "/middle", root + "/small"}));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.caption);
+    ASSERT_EQ(header->model()->headerData(c.column, Qt::Horizontal).toString(), c.caption);
+    auto click = [&] {
+      // Apart in time, so that two clicks are no double click.
+      QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                        QPoint(header->sectionViewportPosition(c.column) + header->sectionSize(c.column) / 2,
+                               header->height() / 2),
+                        QApplication::doubleClickInterval() + 1);
+    };
+    std::vector<std::string> expected;
+    for (const std::string& name : c.ascending) expected.push_back(root + "/" + name);
+    click();
+    EXPECT_EQ(Rows(), expected);
+    click();
+    std::reverse(expected.begin(), expected.end());
+    EXPECT_EQ(Rows(), expected);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -79,19 +80,31 @@ class WindowFixture : public ::testing::Test {
   }
   std::string Status() { return Window().lblStat()->text().toStdString(); }
 
-  // Runs f once during the next run's walk, at its first yield after Stop became enabled (as a
-  // click that the user makes while the walk goes on).
-  void DuringWalk(std::function<void()> f) {
+  // Runs f once during the next run, at its first yield after Stop became enabled at which when()
+  // holds (the first such yield without when), as a click that the user makes while the run
+  // goes on.
+  void DuringWalk(std::function<void()> f, std::function<bool()> when = {}) {
     F_SONDRL* w = &Window();
     auto pending = std::make_shared<std::function<void()>>(std::move(f));
-    platform::SetYieldHook([w, pending] {
-      if (*pending && w->cmdStop()->isEnabled()) {
+    platform::SetYieldHook([w, pending, when] {
+      if (*pending && w->cmdStop()->isEnabled() && (!when || when())) {
         auto run = std::move(*pending);
         *pending = nullptr;
         run();
       }
       window::PumpEvents();
     });
+  }
+
+  // Whether this process holds the file open (the content test is reading it).
+  static bool IsOpenHere(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(path, ec);
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+      std::error_code linkError;
+      if (std::filesystem::read_symlink(fd.path(), linkError) == target) return true;
+    }
+    return false;
   }
 
   // The editor that receives the keys of an input line: the combo, or the text box inside the

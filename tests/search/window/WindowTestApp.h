@@ -9,6 +9,7 @@
 
 #include "platform/core/Hooks.h"
 #include "search/window/QtHooks.h"
+#include "search/window/QtTranslations.h"
 #include "search/window/Twips.h"
 
 inline QApplication& WindowTestApp() {
@@ -20,6 +21,7 @@ inline QApplication& WindowTestApp() {
     auto* a = new QApplication(argc, argv);
     SetTwipsFromScreen(QGuiApplication::primaryScreen());
     window::InstallQtHooks();
+    window::InstallQtTranslations();  // as the program does: German dialogs under a German locale
     return a;
   }();
   return *app;
