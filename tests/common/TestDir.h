@@ -2,7 +2,10 @@
 // A temporary folder tree for tests: files with given contents, sizes and times, folders, links,
 // FIFOs. Removed with everything in it when the fixture ends.
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -71,6 +74,24 @@ class TestDir {
     MakeParent(rel);
     if (mkfifo(Path(rel).c_str(), 0644) != 0) throw std::runtime_error("mkfifo");
     return Path(rel);
+  }
+  // A listening Unix socket's file (the socket itself is closed again).
+  std::string Socket(const std::string& rel) const {
+    MakeParent(rel);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    if (Path(rel).size() >= sizeof addr.sun_path) throw std::runtime_error("socket path too long");
+    Path(rel).copy(addr.sun_path, sizeof addr.sun_path - 1);
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    bool ok = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    if (fd >= 0) close(fd);
+    if (!ok) throw std::runtime_error("socket");
+    return Path(rel);
+  }
+  // A character device like /dev/null (1, 3); empty when this user may not make device nodes.
+  std::string Device(const std::string& rel) const {
+    MakeParent(rel);
+    return mknod(Path(rel).c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0 ? Path(rel) : std::string();
   }
   // Sets the modification time (seconds since 1970, UTC).
   void SetTime(const std::string& rel, long long seconds) const {

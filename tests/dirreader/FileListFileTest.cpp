@@ -205,6 +205,8 @@ TEST_F(FileListTest, DamagedFilesLoadNothing) {
       {"records without a path", Bytes({'A', 'D', 'F', 'L', 0, 0, 0, 0, 2, 0, 0, 0}) +
                                      std::string(256 + 24, ' '),
        Check::Malformed},
+      {"second record with an empty path", with(268 + 22, std::string(10, '\0')), Check::Malformed},
+      {"first path starting with its zero fill", with(268, std::string(1, '\0')), Check::Malformed},
   };
   for (const Case& c : cases) {
     WriteBytes(dir.Path("bad.adfl"), c.bytes);
@@ -218,15 +220,58 @@ TEST_F(FileListTest, DamagedFilesLoadNothing) {
     EXPECT_EQ(dates.size(), 2u);
     EXPECT_EQ(sizes.size(), 2u);
     EXPECT_EQ(base, "unchanged");
-    // Through the reader: cleared, nothing loaded.
+    // Through the reader, after a good list: a file that is no list clears it, a damaged one
+    // changes nothing.
     CBApiDir ad;
+    ad.SetFileListName(dir.Path("good.adfl"));
+    ad.ReadFileArrayFromFile();
+    ASSERT_EQ(ad.FileCount(), 2);
     ad.SetFileListName(dir.Path("bad.adfl"));
     ad.ReadFileArrayFromFile();
-    EXPECT_EQ(ad.FileCount(), 0) << c.name;
-    EXPECT_EQ(ad.file(1), "") << c.name;
+    const bool kept = c.check == Check::Malformed;
+    EXPECT_EQ(ad.FileCount(), kept ? 2 : 0) << c.name;
+    EXPECT_EQ(ad.file(1), kept ? "/a/one.txt" : "") << c.name;
+    EXPECT_EQ(ad.Path(), kept ? "/a/" : "") << c.name;
   }
   EXPECT_EQ(dirreader::CheckFileList(dir.Path("good.adfl")), Check::Ok);
   EXPECT_EQ(dirreader::CheckFileList(dir.Path("none.adfl")), Check::Missing);
+}
+
+// Headers that agree with the size of a sparse file: loading reads only what the file holds and
+// stops at the first record without a path, or refuses the count outright.
+TEST_F(FileListTest, CraftedSparseListsLoadNothingInBoundedMemory) {
+  struct Case {
+    const char* name;
+    int32_t width;
+    int32_t count;
+    std::string firstRecords;  // written after the header, the rest is a hole
+  };
+  const Case cases[] = {
+      {"W 1, N 2^31-1", 1, INT32_MAX, ""},
+      {"N twenty million", 1, 20'000'000, ""},
+      {"N one beyond the maximum", 1, dirreader::kMaxFileListRecords + 1, ""},
+      {"N at the maximum, all holes", 1, dirreader::kMaxFileListRecords, ""},
+      {"W beyond the maximum", dirreader::kMaxFileListPathBytes + 1, 1, ""},
+      {"two real records, then holes", 4, 5'000'000,
+       "/a/b" + std::string(12, '\x01') + "/a/c" + std::string(12, '\x01')},
+  };
+  for (const Case& c : cases) {
+    std::string header = Bytes({'A', 'D', 'F', 'L'});
+    for (int32_t v : {c.width, c.count})
+      for (int k = 0; k < 4; ++k) header.push_back(static_cast<char>((static_cast<uint32_t>(v) >> (8 * k)) & 0xFF));
+    header += "/base/" + std::string(250, ' ');
+    const std::string path = dir.Path("sparse.adfl");
+    WriteBytes(path, header + c.firstRecords);
+    ASSERT_EQ(truncate(path.c_str(), 268LL + (static_cast<long long>(c.width) + 12) * c.count), 0) << c.name;
+    EXPECT_EQ(dirreader::CheckFileList(path), dirreader::FileListCheck::Malformed) << c.name;
+    std::vector<std::string> paths = {"", "keep"};
+    std::vector<double> dates = {0, 1};
+    std::vector<int32_t> sizes = {0, 2};
+    std::string base = "keep";
+    EXPECT_EQ(dirreader::LoadFileList(path, paths, dates, sizes, base), 0) << c.name;
+    EXPECT_EQ(paths.size(), 2u) << c.name;
+    EXPECT_EQ(base, "keep") << c.name;
+  }
 }
 
 TEST_F(FileListTest, NeverReadsAFifoOrAFolder) {
