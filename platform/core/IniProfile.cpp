@@ -109,10 +109,14 @@ bool IniNamesEqual(std::string_view a, std::string_view b) {
 
 // ---- Parsing ----
 
+std::string_view WithoutByteOrderMark(std::string_view firstLine) {
+  constexpr std::string_view kBom = "\xEF\xBB\xBF";
+  return firstLine.starts_with(kBom) ? firstLine.substr(kBom.size()) : firstLine;
+}
+
 namespace {
 
 constexpr std::string_view kBlanks = " \t\r\v\f";
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 std::string_view Trim(std::string_view s) {
   size_t b = s.find_first_not_of(kBlanks);
@@ -131,7 +135,7 @@ struct ParsedLine {
 // complete: false when the reader kept only the start of a longer line.
 ParsedLine Parse(std::string_view raw, bool firstLine, bool complete = true) {
   ParsedLine p;
-  size_t skip = firstLine && raw.substr(0, 3) == kBom ? 3 : 0;
+  size_t skip = firstLine ? raw.size() - WithoutByteOrderMark(raw).size() : 0;
   std::string_view s = raw.substr(skip);
   s = s.substr(0, s.find('\0'));
   std::string_view t = Trim(s);

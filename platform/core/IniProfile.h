@@ -46,6 +46,9 @@ uint32_t GetProfileSection(std::string_view section, std::string& out, uint32_t 
 bool WriteProfileString(std::string_view section, std::string_view key,
                         std::optional<std::string_view> value, const std::string& file);
 
+// A file's first line without the UTF-8 byte order mark that may start it.
+std::string_view WithoutByteOrderMark(std::string_view firstLine);
+
 // The name comparison of sections and keys: case-insensitive for UTF-8 text, other bytes folded as
 // Windows-1252 letters.
 bool IniNamesEqual(std::string_view a, std::string_view b);

@@ -117,8 +117,10 @@ TEST_F(FileListTest, SavedListLoadsBackIntoTheReader) {
   EXPECT_EQ(back.FileSiz(3), -1);
 }
 
+// A deliberate choice: a path comes back with the blanks and control characters at its ends (the
+// format's own trimming would drop them). On Linux they are part of a file's name, and a trimmed
+// path would name another file or none; only the zero fill after the path goes.
 TEST_F(FileListTest, PathsComeBackByteForByte) {
-  // Blanks and control characters at either end belong to a name here; only the zero fill goes.
   std::vector<std::string> paths = {"", "  lead", "trail \t", "new\nline", "\xff\xfe",
                                     "back\\slash"};
   std::vector<std::string> original = paths;
