@@ -16,19 +16,6 @@ namespace {
 using clitest::Result;
 using clitest::RunProgram;
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-struct stat StatOf(const std::string& path) {
-  struct stat st {};
-  lstat(path.c_str(), &st);
-  return st;
-}
-
 int MessageLines(const Result& r) { return static_cast<int>(std::count(r.err.begin(), r.err.end(), '\n')); }
 
 TEST(CliListFile, SaveIsRefusedWhereNoListFileMayStand) {
@@ -40,15 +27,15 @@ TEST(CliListFile, SaveIsRefusedWhereNoListFileMayStand) {
   // As root (CI), a device node stands in for /dev/null.
   if (std::string device = dir.Device("null"); !device.empty()) targets.push_back(device);
   for (const std::string& target : targets) {
-    struct stat before = StatOf(target);
+    struct stat before = LinkStat(target);
     Result r = RunProgram({"--save-list", target, dir.Path("data")});
     EXPECT_EQ(r.status, 2) << target;
     EXPECT_EQ(MessageLines(r), 1) << target << ": " << r.err;
-    struct stat after = StatOf(target);
+    struct stat after = LinkStat(target);
     EXPECT_EQ(after.st_ino, before.st_ino) << target;
     EXPECT_EQ(after.st_mode, before.st_mode) << target;
   }
-  EXPECT_EQ(Slurp(dir.Path("folder/inside")), "keep");
+  EXPECT_EQ(ReadWholeFile(dir.Path("folder/inside")), "keep");
 }
 
 TEST(CliListFile, SaveWritesThroughALinkAndKeepsModeAndOwner) {
@@ -64,8 +51,8 @@ TEST(CliListFile, SaveWritesThroughALinkAndKeepsModeAndOwner) {
   Result r = RunProgram({"--save-list", link, dir.Path("data")});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(std::filesystem::is_symlink(link));
-  EXPECT_EQ(Slurp(real).substr(0, 4), "ADFL");
-  struct stat st = StatOf(real);
+  EXPECT_EQ(ReadWholeFile(real).substr(0, 4), "ADFL");
+  struct stat st = LinkStat(real);
   EXPECT_EQ(st.st_mode & 07777, 0600u);
   if (root) {
     EXPECT_EQ(st.st_uid, 65534u);

@@ -324,6 +324,14 @@ TEST_F(FileListTest, ACountBeyondTheArrayWritesOnlyTheArraysEntries) {
   std::vector<std::string> one = {"", "/only"};
   ASSERT_TRUE(dirreader::SaveFileList(dir.Path("c.adfl"), one, "/", 50));
   EXPECT_EQ(ReadBytes(dir.Path("c.adfl")).size(), 268u + 5 + 12);
+  std::vector<std::string> none;  // not even slot 0
+  ASSERT_TRUE(dirreader::SaveFileList(dir.Path("n.adfl"), none, "/", 5));
+  EXPECT_EQ(ReadBytes(dir.Path("n.adfl")).size(), 268u);
+  // Empty slots name no file: they are left out, so the list loads back.
+  std::vector<std::string> gaps = {"", "/b", "", "/a"};
+  ASSERT_TRUE(dirreader::SaveFileList(dir.Path("g.adfl"), gaps, "/", 3));
+  EXPECT_EQ(ReadBytes(dir.Path("g.adfl")).size(), 268u + 2 * (2 + 12));
+  EXPECT_EQ(dirreader::CheckFileList(dir.Path("g.adfl")), dirreader::FileListCheck::Ok);
   // After an event read FileArray is empty: the saved list is empty too.
   dir.File("d/a.txt");
   CBApiDir ad;

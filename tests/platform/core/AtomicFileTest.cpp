@@ -20,25 +20,6 @@ namespace {
 using platform::AtomicFileWriter;
 using platform::WriteFileAtomically;
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::set<std::string> EntriesIn(const std::string& folder) {
-  std::set<std::string> names;
-  for (auto& e : std::filesystem::directory_iterator(folder)) names.insert(e.path().filename().string());
-  return names;
-}
-
-struct stat StatOf(const std::string& path) {
-  struct stat st {};
-  lstat(path.c_str(), &st);
-  return st;
-}
-
 TEST(AtomicFile, RefusesWhatIsNoRegularFileAndChangesNothing) {
   TestDir dir;
   dir.File("folder/inside", "keep");
@@ -61,17 +42,17 @@ TEST(AtomicFile, RefusesWhatIsNoRegularFileAndChangesNothing) {
   };
   // Device nodes can only be made by root; CI runs as root.
   if (std::string device = dir.Device("device"); !device.empty()) cases.push_back({"device", device});
-  const std::set<std::string> before = EntriesIn(dir.Root());
+  const std::set<std::string> before = EntryNames(dir.Root());
   for (const Case& c : cases) {
-    struct stat old = StatOf(c.path);
+    struct stat old = LinkStat(c.path);
     EXPECT_FALSE(WriteFileAtomically(c.path, "new")) << c.name;
-    struct stat now = StatOf(c.path);
+    struct stat now = LinkStat(c.path);
     EXPECT_EQ(now.st_ino, old.st_ino) << c.name;
     EXPECT_EQ(now.st_mode, old.st_mode) << c.name;
-    EXPECT_EQ(EntriesIn(dir.Root()), before) << c.name;
+    EXPECT_EQ(EntryNames(dir.Root()), before) << c.name;
   }
-  EXPECT_EQ(Slurp(dir.Path("folder/inside")), "keep");
-  EXPECT_EQ(Slurp(dir.Path("plain")), "x");
+  EXPECT_EQ(ReadWholeFile(dir.Path("folder/inside")), "keep");
+  EXPECT_EQ(ReadWholeFile(dir.Path("plain")), "x");
 }
 
 TEST(AtomicFile, RefusesFilesThisUserMayNotWrite) {
@@ -87,9 +68,9 @@ TEST(AtomicFile, RefusesFilesThisUserMayNotWrite) {
     return !WriteFileAtomically(readOnly, "new") && !WriteFileAtomically(inLockedFolder, "new") &&
            !WriteFileAtomically(dir.Path("locked/new"), "new");
   }));
-  EXPECT_EQ(Slurp(readOnly), "old");
-  EXPECT_EQ(Slurp(inLockedFolder), "old");
-  EXPECT_EQ(EntriesIn(dir.Path("locked")), std::set<std::string>{"f"});
+  EXPECT_EQ(ReadWholeFile(readOnly), "old");
+  EXPECT_EQ(ReadWholeFile(inLockedFolder), "old");
+  EXPECT_EQ(EntryNames(dir.Path("locked")), std::set<std::string>{"f"});
 }
 
 TEST(AtomicFile, WritesThroughLinksAndKeepsModeAndOwner) {
@@ -111,27 +92,27 @@ TEST(AtomicFile, WritesThroughLinksAndKeepsModeAndOwner) {
     ASSERT_TRUE(writer.IsOpen()) << how;
     EXPECT_EQ(writer.IsUnnamed(), temp == AtomicFileWriter::Temp::Unnamed) << how;
     EXPECT_TRUE(writer.Write("new ") && writer.Write("content"));
-    EXPECT_EQ(Slurp(real), "old") << how << ": visible before the commit";
+    EXPECT_EQ(ReadWholeFile(real), "old") << how << ": visible before the commit";
     ASSERT_TRUE(writer.Commit()) << how;
 
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_TRUE(std::filesystem::is_symlink(dir.Path("link1")));
-    EXPECT_EQ(Slurp(real), "new content") << how;
-    struct stat st = StatOf(real);
+    EXPECT_EQ(ReadWholeFile(real), "new content") << how;
+    struct stat st = LinkStat(real);
     EXPECT_EQ(st.st_mode & 07777, 0600u) << how;
     if (root) {
       EXPECT_EQ(st.st_uid, 65534u) << how;
       EXPECT_EQ(st.st_gid, 65534u) << how;
     }
-    EXPECT_EQ(EntriesIn(dir.Path("real")), std::set<std::string>{"list"}) << how;
+    EXPECT_EQ(EntryNames(dir.Path("real")), std::set<std::string>{"list"}) << how;
 
     // A new file: the usual mode under the umask.
     mode_t old = umask(027);
     AtomicFileWriter fresh(dir.Path("real/fresh"), temp);
     EXPECT_TRUE(fresh.Write("x") && fresh.Commit()) << how;
     umask(old);
-    EXPECT_EQ(StatOf(dir.Path("real/fresh")).st_mode & 07777, 0640u) << how;
-    EXPECT_EQ(EntriesIn(dir.Path("real")), (std::set<std::string>{"fresh", "list"})) << how;
+    EXPECT_EQ(LinkStat(dir.Path("real/fresh")).st_mode & 07777, 0640u) << how;
+    EXPECT_EQ(EntryNames(dir.Path("real")), (std::set<std::string>{"fresh", "list"})) << how;
   }
 }
 
@@ -140,8 +121,8 @@ TEST(AtomicFile, UncommittedOrFailedWritesLeaveNothing) {
   const std::string file = dir.File("f", "old");
   { AtomicFileWriter dropped(file); dropped.Write("half"); }
   { AtomicFileWriter dropped(file, AtomicFileWriter::Temp::Named); dropped.Write("half"); }
-  EXPECT_EQ(Slurp(file), "old");
-  EXPECT_EQ(EntriesIn(dir.Root()), std::set<std::string>{"f"});
+  EXPECT_EQ(ReadWholeFile(file), "old");
+  EXPECT_EQ(EntryNames(dir.Root()), std::set<std::string>{"f"});
 
   // A writer killed in the middle (here by the file size limit) leaves the old file and nothing
   // else: the new file has no name until it is complete.
@@ -159,8 +140,8 @@ TEST(AtomicFile, UncommittedOrFailedWritesLeaveNothing) {
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
-  EXPECT_EQ(Slurp(file), "old");
-  EXPECT_EQ(EntriesIn(dir.Root()), std::set<std::string>{"f"});
+  EXPECT_EQ(ReadWholeFile(file), "old");
+  EXPECT_EQ(EntryNames(dir.Root()), std::set<std::string>{"f"});
 }
 
 }  // namespace

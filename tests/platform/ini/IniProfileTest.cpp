@@ -40,12 +40,6 @@ std::string Section(const std::string& file, const std::string& section, uint32_
   return out.substr(0, n);
 }
 
-std::set<std::string> EntriesIn(const std::string& folder) {
-  std::set<std::string> names;
-  for (auto& e : std::filesystem::directory_iterator(folder)) names.insert(e.path().filename().string());
-  return names;
-}
-
 using namespace std::string_view_literals;
 
 struct ReadCase {
@@ -224,7 +218,7 @@ TEST(IniProfileWrite, ChangesOnlyItsLine) {
     }
     // The file and the lock file of its writers stay, nothing else.
     const std::set<std::string> left = c.after ? std::set<std::string>{"t.ini", "t.ini.lock"} : std::set<std::string>{};
-    EXPECT_EQ(EntriesIn(dir.Root()), left) << c.name << ": temporary file left behind";
+    EXPECT_EQ(EntryNames(dir.Root()), left) << c.name << ": temporary file left behind";
   }
 }
 
@@ -333,7 +327,7 @@ TEST(IniProfileWrite, AWriterKilledMidwayLeavesNothingBehind) {
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(Slurp(f), before);
-  EXPECT_EQ(EntriesIn(dir.Root()), (std::set<std::string>{"t.ini", "t.ini.lock"}));
+  EXPECT_EQ(EntryNames(dir.Root()), (std::set<std::string>{"t.ini", "t.ini.lock"}));
 }
 
 // Two processes that change their own sections of one file at the same time lose nothing.
