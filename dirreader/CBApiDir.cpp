@@ -353,9 +353,18 @@ int32_t CBApiDir::IsInDir(const std::string& fn) const {
 }
 
 void CBApiDir::ReadFileArrayFromFile() {
+  FileListContents list;
+  FileListCheck check = ReadFileList(m_FileListName, &list);
+  // A damaged list (its magic right, its contents not to be trusted) changes nothing; a missing
+  // file or one that is no list leaves the reader cleared.
+  if (check == FileListCheck::Malformed) return;
   Clear();
-  if (FileExists(m_FileListName))
-    m_FileCount = LoadFileList(m_FileListName, m_FileArray, m_DateArray, m_SizeArray, m_Path);
+  if (check != FileListCheck::Ok) return;
+  m_FileCount = static_cast<int32_t>(list.paths.size() - 1);
+  m_FileArray.swap(list.paths);
+  m_DateArray.swap(list.dates);
+  m_SizeArray.swap(list.sizes);
+  m_Path.swap(list.baseFolder);
 }
 
 void CBApiDir::SaveFileArrayToFile(const std::string& flst) {

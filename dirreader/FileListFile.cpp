@@ -5,13 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <new>
 
 #include "dirreader/SortedArray.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/DirSearch.h"
 #include "support/Paths.h"
 
@@ -37,17 +38,6 @@ double GetF64(const unsigned char* p) {
   return std::bit_cast<double>(u);
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 // Reads exactly `size` bytes unless the file ends first; the number of bytes read.
 size_t ReadAll(int fd, void* buffer, size_t size) {
   size_t done = 0;
@@ -58,13 +48,6 @@ size_t ReadAll(int fd, void* buffer, size_t size) {
     done += static_cast<size_t>(n);
   }
   return done;
-}
-
-// The folder (with its separator, "" for none) and the last name of a file path.
-void SplitTarget(const std::string& path, std::string& folder, std::string& name) {
-  size_t slash = path.rfind('/');
-  folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  name = slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 class Fd {
@@ -117,7 +100,8 @@ FileListCheck Inspect(const std::string& source, int& fdOut, Header& header) {
   long long rest = static_cast<long long>(st.st_size) - kFileListHeaderSize;
   long long record = static_cast<long long>(header.width) + 12;
   // Records without room for a path are never written, and would only cost memory.
-  bool fits = header.width >= 0 && header.count >= 0 && !(header.width == 0 && header.count > 0) &&
+  bool fits = header.width >= 0 && header.width <= kMaxFileListPathBytes && header.count >= 0 &&
+              header.count <= kMaxFileListRecords && !(header.width == 0 && header.count > 0) &&
               (header.count == 0 ? rest == 0
                                  : rest % record == 0 && rest / record == header.count);
   if (!fits) {
@@ -136,8 +120,6 @@ long long DaysFromCivil(long long y, unsigned m, unsigned d) {
   const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
   return era * 146097 + static_cast<long long>(doe) - 719468;
 }
-
-std::atomic<unsigned> g_tempCounter{0};
 
 }  // namespace
 
@@ -169,35 +151,29 @@ int32_t SizeFieldOf(long long length) {
 
 bool SaveFileList(const std::string& target, std::vector<std::string>& paths,
                   const std::string& baseFolder, int32_t count) {
-  // Only slots the array really has are written; a count beyond them would give records without a
-  // path.
-  long long n = std::clamp<long long>(count, 0, static_cast<long long>(paths.size()) - 1);
-  if (paths.empty()) n = 0;
   SortTextArray(paths);
-  size_t width = 0;
-  for (long long i = 1; i <= n; ++i) width = std::max(width, paths[static_cast<size_t>(i)].size());
-  if (width > static_cast<size_t>(INT32_MAX) - 12) return false;
-
-  std::string folderName, fileName;
-  SplitTarget(target, folderName, fileName);
-  if (fileName.empty()) return false;
-  Fd dir(platform::OpenFolder(folderName));
-  if (dir.Get() < 0) return false;
-  // Written beside the target under a fresh name, then renamed over it: an old list is never lost
-  // to a half-written new one.
-  std::string temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp.assign(1, '.');
-    temp.append(fileName, 0, 200).append(".tmp").append(std::to_string(getpid()));
-    temp.append(1, '-').append(std::to_string(g_tempCounter++));
-    fd = openat(dir.Get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return false;
+  // Only slots the array really has are written (a count beyond them would give records without a
+  // path), and of them only those that name a file.
+  const size_t last = std::min<size_t>(static_cast<size_t>(std::max<int32_t>(count, 0)),
+                                       paths.empty() ? 0 : paths.size() - 1);
+  size_t width = 0, n = 0;
+  for (size_t i = 1; i <= last; ++i) {
+    if (paths[i].empty()) continue;
+    width = std::max(width, paths[i].size());
+    ++n;
   }
-  if (fd < 0) return false;
+  if (width > static_cast<size_t>(kMaxFileListPathBytes) || n > static_cast<size_t>(kMaxFileListRecords))
+    return false;
 
+  bool exists = false;
+  const std::string resolved = platform::ResolveWriteTarget(target, exists);
+  if (resolved.empty()) return false;
+  platform::AtomicFileWriter file(resolved);
+  if (!file.IsOpen()) return false;
+  // Written in pieces of about 1 MiB.
+  constexpr size_t kPiece = 1 << 20;
   std::string out;
-  out.reserve(1 << 20);
+  out.reserve(std::min(kPiece + width + 12, kFileListHeaderSize + n * (width + 12)));
   out.append("ADFL", 4);
   PutI32(out, static_cast<int32_t>(width));
   PutI32(out, static_cast<int32_t>(n));
@@ -205,68 +181,77 @@ bool SaveFileList(const std::string& target, std::vector<std::string>& paths,
   folder.resize(kFileListFolderSize, ' ');
   out += folder;
   bool ok = true;
-  for (long long i = 1; i <= n && ok; ++i) {
-    const std::string& path = paths[static_cast<size_t>(i)];
+  for (size_t i = 1; i <= last && ok; ++i) {
+    const std::string& path = paths[i];
+    if (path.empty()) continue;
     out += path;
     out.append(width - path.size(), '\0');
     struct stat st;
     bool found = platform::StatPath(path, st, true);
     PutF64(out, found ? DateValueOf(st.st_mtime) : 0.0);
     PutI32(out, found ? SizeFieldOf(st.st_size) : 0);
-    if (out.size() >= (1u << 20)) {
-      ok = WriteAll(fd, out);
+    if (out.size() >= kPiece) {
+      ok = file.Write(out);
       out.clear();
     }
   }
-  ok = ok && WriteAll(fd, out);
-  ok = (close(fd) == 0) && ok;
-  if (ok) ok = renameat(dir.Get(), temp.c_str(), dir.Get(), fileName.c_str()) == 0;
-  if (!ok) unlinkat(dir.Get(), temp.c_str(), 0);
-  return ok;
+  return ok && file.Write(out) && file.Commit();
 }
 
-FileListCheck CheckFileList(const std::string& source) {
-  int fd = -1;
-  Header header;
-  FileListCheck check = Inspect(source, fd, header);
-  if (fd >= 0) close(fd);
-  return check;
-}
-
-int32_t LoadFileList(const std::string& source, std::vector<std::string>& paths,
-                     std::vector<double>& dates, std::vector<int32_t>& sizes,
-                     std::string& baseFolder) {
+FileListCheck ReadFileList(const std::string& source, FileListContents* contents) {
   int raw = -1;
   Header header;
-  if (Inspect(source, raw, header) != FileListCheck::Ok) return 0;
+  FileListCheck check = Inspect(source, raw, header);
+  if (check != FileListCheck::Ok) return check;
   Fd fd(raw);
   const size_t n = static_cast<size_t>(header.count);
   const size_t width = static_cast<size_t>(header.width);
   const size_t record = width + 12;
-  std::vector<std::string> newPaths(n + 1);
-  std::vector<double> newDates(n + 1, 0.0);
-  std::vector<int32_t> newSizes(n + 1, 0);
-  // Records are read in blocks of whole records.
-  const size_t perBlock = std::max<size_t>(1, (1u << 20) / record);
-  std::vector<unsigned char> block(perBlock * record);
-  for (size_t i = 1; i <= n;) {
-    size_t take = std::min(perBlock, n - i + 1);
-    if (ReadAll(fd.Get(), block.data(), take * record) != take * record) return 0;
-    for (size_t k = 0; k < take; ++k, ++i) {
-      const unsigned char* r = block.data() + k * record;
-      // The path ends at the zero fill; blanks and control characters of a name are its own.
-      const void* nul = std::memchr(r, 0, width);
-      size_t len = nul ? static_cast<size_t>(static_cast<const unsigned char*>(nul) - r) : width;
-      newPaths[i].assign(reinterpret_cast<const char*>(r), len);
-      newDates[i] = GetF64(r + width);
-      newSizes[i] = GetI32(r + width + 8);
+  FileListContents read;
+  try {
+    // Records are read in blocks of whole records; the arrays grow only with records really read,
+    // so a header that promises more than the file holds costs nothing.
+    const size_t perBlock = std::max<size_t>(1, (1u << 20) / record);
+    std::vector<unsigned char> block(std::min(perBlock, n) * record);
+    for (size_t i = 1; i <= n;) {
+      size_t take = std::min(perBlock, n - i + 1);
+      if (ReadAll(fd.Get(), block.data(), take * record) != take * record) return FileListCheck::Malformed;
+      for (size_t k = 0; k < take; ++k, ++i) {
+        const unsigned char* r = block.data() + k * record;
+        // The path ends at the zero fill; blanks and control characters of a name are its own.
+        const void* nul = std::memchr(r, 0, width);
+        size_t len = nul ? static_cast<size_t>(static_cast<const unsigned char*>(nul) - r) : width;
+        // A record without a path names no file (and is what a hole of a sparse file reads as).
+        if (len == 0) return FileListCheck::Malformed;
+        if (!contents) continue;
+        read.paths.emplace_back(reinterpret_cast<const char*>(r), len);
+        read.dates.push_back(GetF64(r + width));
+        read.sizes.push_back(GetI32(r + width + 8));
+      }
     }
+  } catch (const std::bad_alloc&) {
+    return FileListCheck::Malformed;  // a list that does not fit in memory is not loaded
   }
-  paths.swap(newPaths);
-  dates.swap(newDates);
-  sizes.swap(newSizes);
-  baseFolder = TrimControlChars(header.folder, 3);
-  return header.count;
+  if (contents) {
+    read.baseFolder = TrimControlChars(header.folder, 3);
+    *contents = std::move(read);
+  }
+  return FileListCheck::Ok;
+}
+
+FileListCheck CheckFileList(const std::string& source) { return ReadFileList(source, nullptr); }
+
+int32_t LoadFileList(const std::string& source, std::vector<std::string>& paths,
+                     std::vector<double>& dates, std::vector<int32_t>& sizes,
+                     std::string& baseFolder) {
+  FileListContents read;
+  if (ReadFileList(source, &read) != FileListCheck::Ok) return 0;
+  const auto n = static_cast<int32_t>(read.paths.size() - 1);
+  paths.swap(read.paths);
+  dates.swap(read.dates);
+  sizes.swap(read.sizes);
+  baseFolder.swap(read.baseFolder);
+  return n;
 }
 
 }  // namespace dirreader

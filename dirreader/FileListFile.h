@@ -8,9 +8,11 @@
 //          268  N*(W+12) records: path (W bytes, zero-filled), modified (8-byte double: days since
 //                        30 Dec 1899 in local time), size (4 bytes)
 // Integers are signed 32-bit, everything little-endian; records in ascending order of the upper-case
-// forms of their paths. A file is only loaded when its size is exactly what W and N announce (and
-// W is not 0 while N is). A path is the field's bytes up to the zero fill, kept as they are.
-// Lengths beyond the size field are stored as 2147483647.
+// forms of their paths. A file is only loaded when its size is exactly what W and N announce, N is
+// at most kMaxFileListRecords, W at most kMaxFileListPathBytes, and every record holds a path: a
+// header cannot make loading take more memory than the records really hold. A path is the field's
+// bytes up to the zero fill, kept as they are. Lengths beyond the size field are stored as
+// 2147483647.
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -21,9 +23,24 @@ namespace dirreader {
 
 constexpr int kFileListHeaderSize = 268;
 constexpr int kFileListFolderSize = 256;
+// The most records a list file holds, and the widest path field: a list beyond them is neither
+// written nor loaded.
+constexpr int32_t kMaxFileListRecords = 10'000'000;
+constexpr int32_t kMaxFileListPathBytes = 1 << 20;
 
-// Writes a list of slots 1..count of paths (fewer when the array holds fewer), sorting the array in
-// place first. The list replaces the target only once it is written whole. True when it was.
+// What a list file holds: slots 1..N of the three arrays (slot 0 stays empty) and the base folder.
+struct FileListContents {
+  std::vector<std::string> paths{1};
+  std::vector<double> dates{1};
+  std::vector<int32_t> sizes{1};
+  std::string baseFolder;
+};
+
+// Writes a list of slots 1..count of paths (fewer when the array holds fewer; empty slots name no
+// file and are left out), sorting the array in place first. The list replaces the target only once
+// it is written whole, as platform::AtomicFileWriter does: through a symbolic link to the file it
+// names, keeping an existing file's mode and owner. True when it was; false (target untouched) for
+// a device, FIFO, socket or folder in the way, or a list beyond the limits above.
 bool SaveFileList(const std::string& target, std::vector<std::string>& paths,
                   const std::string& baseFolder, int32_t count);
 
@@ -34,6 +51,9 @@ int32_t LoadFileList(const std::string& source, std::vector<std::string>& paths,
                      std::string& baseFolder);
 
 enum class FileListCheck { Ok, Missing, NotAList, Malformed };
+// Reads a list file whole. contents is filled only when the answer is Ok; with nullptr the file is
+// only checked (in bounded memory).
+FileListCheck ReadFileList(const std::string& source, FileListContents* contents);
 // What LoadFileList would find in a file, without loading it.
 FileListCheck CheckFileList(const std::string& source);
 

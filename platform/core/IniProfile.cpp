@@ -8,9 +8,10 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <random>
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/NameCase.h"
+#include "platform/core/UpdateLock.h"
 
 namespace platform {
 
@@ -89,10 +90,14 @@ bool IniNamesEqual(std::string_view a, std::string_view b) { return namecase::Eq
 
 // ---- Parsing ----
 
+std::string_view WithoutByteOrderMark(std::string_view firstLine) {
+  constexpr std::string_view kBom = "\xEF\xBB\xBF";
+  return firstLine.starts_with(kBom) ? firstLine.substr(kBom.size()) : firstLine;
+}
+
 namespace {
 
 constexpr std::string_view kBlanks = " \t\r\v\f";
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 std::string_view Trim(std::string_view s) {
   size_t b = s.find_first_not_of(kBlanks);
@@ -111,7 +116,7 @@ struct ParsedLine {
 // complete: false when the reader kept only the start of a longer line.
 ParsedLine Parse(std::string_view raw, bool firstLine, bool complete = true) {
   ParsedLine p;
-  size_t skip = firstLine && raw.substr(0, 3) == kBom ? 3 : 0;
+  size_t skip = firstLine ? raw.size() - WithoutByteOrderMark(raw).size() : 0;
   std::string_view s = raw.substr(skip);
   s = s.substr(0, s.find('\0'));
   std::string_view t = Trim(s);
@@ -245,19 +250,8 @@ struct Edit {
   std::string insert;
 };
 
-bool WriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// Copies the bytes [from, to) of src (to = UINT64_MAX: up to the end) to dst.
-bool CopyRange(int src, uint64_t from, uint64_t to, int dst) {
+// Copies the bytes [from, to) of src (to = UINT64_MAX: up to the end) to the new file.
+bool CopyRange(int src, uint64_t from, uint64_t to, AtomicFileWriter& dst) {
   std::vector<char> buf(1 << 16);
   while (from < to) {
     size_t want = static_cast<size_t>(std::min<uint64_t>(buf.size(), to - from));
@@ -265,81 +259,32 @@ bool CopyRange(int src, uint64_t from, uint64_t to, int dst) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
     if (n == 0) return to == UINT64_MAX;
-    if (!WriteAll(dst, buf.data(), static_cast<size_t>(n))) return false;
+    if (!dst.Write(std::string_view(buf.data(), static_cast<size_t>(n)))) return false;
     from += static_cast<uint64_t>(n);
   }
   return true;
 }
 
-std::string TempName(const std::string& target) {
-  static std::mt19937_64 rng{std::random_device{}()};
-  size_t slash = target.rfind('/');
-  std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  std::string suffix;
-  uint64_t r = rng();
-  for (int k = 0; k < 8; ++k, r /= 36) suffix.push_back(kDigits[r % 36]);
-  return dir + "." + base + "." + suffix + ".tmp";
+std::string SectionLine(std::string_view section, std::string_view eol) {
+  std::string line(1, '[');
+  line.append(section).append(1, ']').append(eol);
+  return line;
 }
 
-// Writes the new file beside the target and renames it over the target. source is -1 for a new
-// file; srcStat describes the old one.
-bool ReplaceFile(const std::string& target, int source, const struct stat* srcStat, const Edit& edit) {
-  std::string tmp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    tmp = TempName(target);
-    // A new file gets the usual mode under the umask; an old one's mode is copied below.
-    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, source >= 0 ? 0600 : 0666);
-    if (fd < 0 && errno != EEXIST) return false;
-  }
-  if (fd < 0) return false;
-  bool ok = true;
-  if (source >= 0) {
-    ok = fchmod(fd, srcStat->st_mode & 07777) == 0;
-    if (ok && fchown(fd, srcStat->st_uid, srcStat->st_gid) != 0) {
-      // Another owner can only be kept by root; the file stays ours then.
-    }
-    ok = ok && CopyRange(source, 0, edit.offset, fd);
-  }
-  ok = ok && WriteAll(fd, edit.insert.data(), edit.insert.size());
-  if (source >= 0) ok = ok && CopyRange(source, edit.offset + edit.remove, UINT64_MAX, fd);
-  ok = ok && fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(tmp.c_str(), target.c_str()) == 0;
-  if (!ok) {
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  size_t slash = target.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    fsync(dfd);
-    ::close(dfd);
-  }
-  return true;
+std::string EntryLine(std::string_view key, std::string_view value, std::string_view eol) {
+  std::string line(key);
+  line.append(1, '=').append(value).append(eol);
+  return line;
 }
 
-// The file that a write changes: the path itself, or the target of a symbolic link. Empty when it
-// cannot be written (a folder, a FIFO, a dangling link).
-std::string WriteTarget(const std::string& file, bool& exists) {
-  exists = false;
-  struct stat st;
-  if (file.empty()) return {};
-  if (lstat(file.c_str(), &st) != 0) return errno == ENOENT ? file : std::string();
-  std::string target = file;
-  if (S_ISLNK(st.st_mode)) {
-    char* real = realpath(file.c_str(), nullptr);
-    if (!real) return {};
-    target = real;
-    free(real);
-    if (stat(target.c_str(), &st) != 0) return {};
-  }
-  if (!S_ISREG(st.st_mode)) return {};
-  exists = true;
-  return target;
+// Writes the changed file in place of the target. source is -1 for a new file.
+bool ReplaceFile(const std::string& target, int source, const Edit& edit) {
+  AtomicFileWriter out(target);
+  bool ok = out.IsOpen();
+  if (source >= 0) ok = ok && CopyRange(source, 0, edit.offset, out);
+  ok = ok && out.Write(edit.insert);
+  if (source >= 0) ok = ok && CopyRange(source, edit.offset + edit.remove, UINT64_MAX, out);
+  return ok && out.Commit();
 }
 
 }  // namespace
@@ -353,14 +298,19 @@ bool WriteProfileString(std::string_view section, std::string_view key, std::opt
   if (key.find('=') != std::string_view::npos || (!key.empty() && (key[0] == '[' || key[0] == ';'))) return false;
 
   bool exists = false;
-  std::string target = WriteTarget(file, exists);
+  std::string target = ResolveWriteTarget(file, exists);
   if (target.empty()) return false;
+  if (!exists && !value) return true;  // nothing to remove
+  // From reading the file to replacing it no other writer may come between, or its change is lost.
+  UpdateLock lock(target);
+  if (!lock.Held()) return false;
+  if (ResolveWriteTarget(target, exists) != target) return false;
 
   Edit edit;
   if (!exists) {
     if (!value) return true;  // nothing to remove
-    edit.insert = "[" + std::string(section) + "]\n" + std::string(key) + "=" + std::string(*value) + "\n";
-    return ReplaceFile(target, -1, nullptr, edit);
+    edit.insert = SectionLine(section, "\n") + EntryLine(key, *value, "\n");
+    return ReplaceFile(target, -1, edit);
   }
 
   IniLineReader reader(target);
@@ -401,7 +351,7 @@ bool WriteProfileString(std::string_view section, std::string_view key, std::opt
       edit = {start, length + static_cast<uint64_t>(reader.BreakLength()), ""};
     } else if (p.kind == ParsedLine::kBare) {
       // Rewritten whole: bytes after a NUL in it would hide an appended value.
-      edit = {start, length, std::string(p.name) + "=" + std::string(*value)};
+      edit = {start, length, EntryLine(p.name, *value, "")};
     } else {
       uint64_t valueStart = p.equalPos + 1;
       if (length <= IniLineReader::kMaxLineBytes && std::string_view(line).substr(valueStart) == *value)
@@ -412,18 +362,15 @@ bool WriteProfileString(std::string_view section, std::string_view key, std::opt
   }
   if (!found) {
     if (!value) return true;
-    std::string entry = std::string(key) + "=" + std::string(*value) + eol;
+    std::string entry = EntryLine(key, *value, eol);
     if (seen) {
       edit = {insertAt, 0, (insertAfterBreak == 0 ? eol : "") + entry};
     } else {
       std::string lead = fileEnd > 0 && lastBreak == 0 ? eol : "";
-      edit = {fileEnd, 0, lead + "[" + std::string(section) + "]" + eol + entry};
+      edit = {fileEnd, 0, lead + SectionLine(section, eol) + entry};
     }
   }
-  if (access(target.c_str(), W_OK) != 0) return false;
-  struct stat st;
-  if (fstat(reader.FileDescriptor(), &st) != 0) return false;
-  return ReplaceFile(target, reader.FileDescriptor(), &st, edit);
+  return ReplaceFile(target, reader.FileDescriptor(), edit);
 }
 
 }  // namespace platform

@@ -12,10 +12,11 @@
 //   a UTF-8 byte order mark at the start is skipped. Texts are bytes; a NUL ends a line's text.
 // - Reading never changes the file. A missing file, a folder, a FIFO or a device reads as empty.
 // - Writing changes only the one line it sets, adds or removes; every other byte stays. The new
-//   file is written aside in the same folder, synced and renamed over the old one, so a failed or
-//   interrupted write leaves the previous file whole. A file is created (not its folder) with
-//   LF line breaks; an existing file keeps its CR LF or LF line breaks and its permissions.
-//   A symbolic link is written through to its target.
+//   file replaces the old one whole (AtomicFileWriter: an interrupted write leaves the previous
+//   file and no temporary file), keeping its mode and owner; a symbolic link is written through to
+//   its target. A file is created (not its folder) with LF line breaks; an existing file keeps its
+//   CR LF or LF line breaks. Each write holds an UpdateLock from reading to replacing, so writers
+//   in several processes lose no change; a lock not had within 2 s fails the write.
 // - A write is refused (false, file untouched) when a section, key or value holds a line break or
 //   a NUL, or a key holds "=" or starts with "[" or ";": such texts could add keys or sections.
 #include <cstdint>
@@ -40,9 +41,13 @@ uint32_t GetProfileSection(std::string_view section, std::string& out, uint32_t 
 
 // WritePrivateProfileString: sets key in section to value (creating file, section and key as
 // needed; an empty value is written as "key="), or with no value removes the key's line (the
-// section line stays). True on success, also when nothing had to change.
+// section line stays). True on success, also when nothing had to change; false when the file,
+// its folder or its lock cannot be had.
 bool WriteProfileString(std::string_view section, std::string_view key,
                         std::optional<std::string_view> value, const std::string& file);
+
+// A file's first line without the UTF-8 byte order mark that may start it.
+std::string_view WithoutByteOrderMark(std::string_view firstLine);
 
 // The name comparison of sections and keys: case-insensitive for UTF-8 text, other bytes folded as
 // Windows-1252 letters.

@@ -39,9 +39,10 @@ std::string ReadIniFileSection(const std::string& file, std::string_view section
   std::string header(1, '[');
   header.append(section).push_back(']');
   std::string result, raw;
-  bool in = false;
+  bool in = false, first = true;
   while (reader.Next(raw)) {
-    std::string line = TrimSpaces(raw);
+    std::string line = TrimSpaces(first ? platform::WithoutByteOrderMark(raw) : std::string_view(raw));
+    first = false;
     if (line.size() >= 2 && line.front() == '[' && line.back() == ']') in = false;
     if (in && !line.empty() && result.size() + line.size() < kIniFileSectionLimit) {
       result.push_back('\0');

@@ -2,13 +2,18 @@
 // A temporary folder tree for tests: files with given contents, sizes and times, folders, links,
 // FIFOs. Removed with everything in it when the fixture ends.
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/time.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -72,6 +77,24 @@ class TestDir {
     if (mkfifo(Path(rel).c_str(), 0644) != 0) throw std::runtime_error("mkfifo");
     return Path(rel);
   }
+  // A listening Unix socket's file (the socket itself is closed again).
+  std::string Socket(const std::string& rel) const {
+    MakeParent(rel);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    if (Path(rel).size() >= sizeof addr.sun_path) throw std::runtime_error("socket path too long");
+    Path(rel).copy(addr.sun_path, sizeof addr.sun_path - 1);
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    bool ok = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    if (fd >= 0) close(fd);
+    if (!ok) throw std::runtime_error("socket");
+    return Path(rel);
+  }
+  // A character device like /dev/null (1, 3); empty when this user may not make device nodes.
+  std::string Device(const std::string& rel) const {
+    MakeParent(rel);
+    return mknod(Path(rel).c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0 ? Path(rel) : std::string();
+  }
   // Sets the modification time (seconds since 1970, UTC).
   void SetTime(const std::string& rel, long long seconds) const {
     struct timeval tv[2] = {{static_cast<time_t>(seconds), 0}, {static_cast<time_t>(seconds), 0}};
@@ -85,3 +108,23 @@ class TestDir {
   }
   std::string m_root;
 };
+
+// The whole content of a file ("" when it cannot be read).
+inline std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The names in a folder, sorted.
+inline std::set<std::string> EntryNames(const std::string& folder) {
+  std::set<std::string> names;
+  for (auto& e : std::filesystem::directory_iterator(folder)) names.insert(e.path().filename().string());
+  return names;
+}
+
+// lstat of a path (all zero when there is nothing).
+inline struct stat LinkStat(const std::string& path) {
+  struct stat st {};
+  lstat(path.c_str(), &st);
+  return st;
+}

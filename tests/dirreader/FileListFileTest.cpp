@@ -117,8 +117,10 @@ TEST_F(FileListTest, SavedListLoadsBackIntoTheReader) {
   EXPECT_EQ(back.FileSiz(3), -1);
 }
 
+// A deliberate choice: a path comes back with the blanks and control characters at its ends (the
+// format's own trimming would drop them). On Linux they are part of a file's name, and a trimmed
+// path would name another file or none; only the zero fill after the path goes.
 TEST_F(FileListTest, PathsComeBackByteForByte) {
-  // Blanks and control characters at either end belong to a name here; only the zero fill goes.
   std::vector<std::string> paths = {"", "  lead", "trail \t", "new\nline", "\xff\xfe",
                                     "back\\slash"};
   std::vector<std::string> original = paths;
@@ -205,6 +207,8 @@ TEST_F(FileListTest, DamagedFilesLoadNothing) {
       {"records without a path", Bytes({'A', 'D', 'F', 'L', 0, 0, 0, 0, 2, 0, 0, 0}) +
                                      std::string(256 + 24, ' '),
        Check::Malformed},
+      {"second record with an empty path", with(268 + 22, std::string(10, '\0')), Check::Malformed},
+      {"first path starting with its zero fill", with(268, std::string(1, '\0')), Check::Malformed},
   };
   for (const Case& c : cases) {
     WriteBytes(dir.Path("bad.adfl"), c.bytes);
@@ -218,15 +222,58 @@ TEST_F(FileListTest, DamagedFilesLoadNothing) {
     EXPECT_EQ(dates.size(), 2u);
     EXPECT_EQ(sizes.size(), 2u);
     EXPECT_EQ(base, "unchanged");
-    // Through the reader: cleared, nothing loaded.
+    // Through the reader, after a good list: a file that is no list clears it, a damaged one
+    // changes nothing.
     CBApiDir ad;
+    ad.SetFileListName(dir.Path("good.adfl"));
+    ad.ReadFileArrayFromFile();
+    ASSERT_EQ(ad.FileCount(), 2);
     ad.SetFileListName(dir.Path("bad.adfl"));
     ad.ReadFileArrayFromFile();
-    EXPECT_EQ(ad.FileCount(), 0) << c.name;
-    EXPECT_EQ(ad.file(1), "") << c.name;
+    const bool kept = c.check == Check::Malformed;
+    EXPECT_EQ(ad.FileCount(), kept ? 2 : 0) << c.name;
+    EXPECT_EQ(ad.file(1), kept ? "/a/one.txt" : "") << c.name;
+    EXPECT_EQ(ad.Path(), kept ? "/a/" : "") << c.name;
   }
   EXPECT_EQ(dirreader::CheckFileList(dir.Path("good.adfl")), Check::Ok);
   EXPECT_EQ(dirreader::CheckFileList(dir.Path("none.adfl")), Check::Missing);
+}
+
+// Headers that agree with the size of a sparse file: loading reads only what the file holds and
+// stops at the first record without a path, or refuses the count outright.
+TEST_F(FileListTest, CraftedSparseListsLoadNothingInBoundedMemory) {
+  struct Case {
+    const char* name;
+    int32_t width;
+    int32_t count;
+    std::string firstRecords;  // written after the header, the rest is a hole
+  };
+  const Case cases[] = {
+      {"W 1, N 2^31-1", 1, INT32_MAX, ""},
+      {"N twenty million", 1, 20'000'000, ""},
+      {"N one beyond the maximum", 1, dirreader::kMaxFileListRecords + 1, ""},
+      {"N at the maximum, all holes", 1, dirreader::kMaxFileListRecords, ""},
+      {"W beyond the maximum", dirreader::kMaxFileListPathBytes + 1, 1, ""},
+      {"two real records, then holes", 4, 5'000'000,
+       "/a/b" + std::string(12, '\x01') + "/a/c" + std::string(12, '\x01')},
+  };
+  for (const Case& c : cases) {
+    std::string header = Bytes({'A', 'D', 'F', 'L'});
+    for (int32_t v : {c.width, c.count})
+      for (int k = 0; k < 4; ++k) header.push_back(static_cast<char>((static_cast<uint32_t>(v) >> (8 * k)) & 0xFF));
+    header += "/base/" + std::string(250, ' ');
+    const std::string path = dir.Path("sparse.adfl");
+    WriteBytes(path, header + c.firstRecords);
+    ASSERT_EQ(truncate(path.c_str(), 268LL + (static_cast<long long>(c.width) + 12) * c.count), 0) << c.name;
+    EXPECT_EQ(dirreader::CheckFileList(path), dirreader::FileListCheck::Malformed) << c.name;
+    std::vector<std::string> paths = {"", "keep"};
+    std::vector<double> dates = {0, 1};
+    std::vector<int32_t> sizes = {0, 2};
+    std::string base = "keep";
+    EXPECT_EQ(dirreader::LoadFileList(path, paths, dates, sizes, base), 0) << c.name;
+    EXPECT_EQ(paths.size(), 2u) << c.name;
+    EXPECT_EQ(base, "keep") << c.name;
+  }
 }
 
 TEST_F(FileListTest, NeverReadsAFifoOrAFolder) {
@@ -277,6 +324,14 @@ TEST_F(FileListTest, ACountBeyondTheArrayWritesOnlyTheArraysEntries) {
   std::vector<std::string> one = {"", "/only"};
   ASSERT_TRUE(dirreader::SaveFileList(dir.Path("c.adfl"), one, "/", 50));
   EXPECT_EQ(ReadBytes(dir.Path("c.adfl")).size(), 268u + 5 + 12);
+  std::vector<std::string> none;  // not even slot 0
+  ASSERT_TRUE(dirreader::SaveFileList(dir.Path("n.adfl"), none, "/", 5));
+  EXPECT_EQ(ReadBytes(dir.Path("n.adfl")).size(), 268u);
+  // Empty slots name no file: they are left out, so the list loads back.
+  std::vector<std::string> gaps = {"", "/b", "", "/a"};
+  ASSERT_TRUE(dirreader::SaveFileList(dir.Path("g.adfl"), gaps, "/", 3));
+  EXPECT_EQ(ReadBytes(dir.Path("g.adfl")).size(), 268u + 2 * (2 + 12));
+  EXPECT_EQ(dirreader::CheckFileList(dir.Path("g.adfl")), dirreader::FileListCheck::Ok);
   // After an event read FileArray is empty: the saved list is empty too.
   dir.File("d/a.txt");
   CBApiDir ad;

@@ -1,13 +1,21 @@
 #include "platform/core/IniProfile.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <vector>
 
+#include "platform/core/UpdateLock.h"
 #include "tests/common/TestDir.h"
+#include "tests/platform/core/AsOtherUser.h"
 
 namespace {
 
@@ -30,12 +38,6 @@ std::string Section(const std::string& file, const std::string& section, uint32_
   std::string out;
   uint32_t n = platform::GetProfileSection(section, out, size, file);
   return out.substr(0, n);
-}
-
-size_t EntriesIn(const std::string& folder) {
-  size_t n = 0;
-  for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(folder)) ++n;
-  return n;
 }
 
 using namespace std::string_view_literals;
@@ -214,7 +216,9 @@ TEST(IniProfileWrite, ChangesOnlyItsLine) {
     } else {
       EXPECT_FALSE(std::filesystem::exists(f)) << c.name;
     }
-    EXPECT_EQ(EntriesIn(dir.Root()), c.after ? 1u : 0u) << c.name << ": temporary file left behind";
+    // The file and the lock file of its writers stay, nothing else.
+    const std::set<std::string> left = c.after ? std::set<std::string>{"t.ini", "t.ini.lock"} : std::set<std::string>{};
+    EXPECT_EQ(EntryNames(dir.Root()), left) << c.name << ": temporary file left behind";
   }
 }
 
@@ -272,15 +276,17 @@ TEST(IniProfileWrite, FailsWithoutAWritableFolderAndChangesNothing) {
     // A folder that nobody can create files in, not even root.
     EXPECT_FALSE(platform::WriteProfileString("s", "k", "v", "/proc/dsuche-test.ini"));
   }
-  if (geteuid() != 0) {
-    std::string ro = dir.File("ro/t.ini", "[s]\nk=1\n");
-    dir.SetMode("ro", 0555);
-    EXPECT_FALSE(platform::WriteProfileString("s", "k", "2", ro));
-    dir.SetMode("ro", 0755);
-    dir.SetMode("ro/t.ini", 0444);
-    EXPECT_FALSE(platform::WriteProfileString("s", "k", "2", ro));
-    EXPECT_EQ(Slurp(ro), "[s]\nk=1\n");
-  }
+  // A read-only folder (the file writable), then a read-only file (its folder writable). Root may
+  // write both, so the refusals are checked as another user.
+  std::string ro = dir.File("ro/t.ini", "[s]\nk=1\n");
+  dir.SetMode("", 0755);
+  dir.SetMode("ro/t.ini", 0666);
+  dir.SetMode("ro", 0555);
+  EXPECT_TRUE(asotheruser::Run([&] { return !platform::WriteProfileString("s", "k", "2", ro); }));
+  dir.SetMode("ro", 0777);
+  dir.SetMode("ro/t.ini", 0444);
+  EXPECT_TRUE(asotheruser::Run([&] { return !platform::WriteProfileString("s", "k", "2", ro); }));
+  EXPECT_EQ(Slurp(ro), "[s]\nk=1\n");
 }
 
 TEST(IniProfileWrite, KeepsPermissionsAndWritesThroughLinks) {
@@ -300,6 +306,68 @@ TEST(IniProfileWrite, KeepsPermissionsAndWritesThroughLinks) {
   umask(old);
   stat(dir.Path("new.ini").c_str(), &st);
   EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+// A writer killed in the middle of a save (here by the file size limit, at a fixed point) leaves
+// the old file whole and no temporary file.
+TEST(IniProfileWrite, AWriterKilledMidwayLeavesNothingBehind) {
+  TestDir dir;
+  std::string before = "[s]\nk=1\n[big]\n";
+  for (int i = 0; i < 4000; ++i) before += "key" + std::to_string(i) + "=" + std::string(40, 'v') + "\n";
+  const std::string f = dir.File("t.ini", before);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    struct rlimit limit = {64 * 1024, 64 * 1024};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    platform::WriteProfileString("s", "k", "2", f);  // SIGXFSZ ends the process in the copy
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(Slurp(f), before);
+  EXPECT_EQ(EntryNames(dir.Root()), (std::set<std::string>{"t.ini", "t.ini.lock"}));
+}
+
+// Two processes that change their own sections of one file at the same time lose nothing.
+TEST(IniProfileWrite, WritersInTwoProcessesLoseNoUpdate) {
+  TestDir dir;
+  const std::string f = dir.File("t.ini", "; shared\n");
+  constexpr int kWrites = 400;
+  auto key = [](int i) { return std::string("k").append(std::to_string(i)); };
+  std::vector<pid_t> children;
+  for (const char* section : {"first", "second"}) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      bool all = true;
+      for (int i = 0; i < kWrites; ++i) all = platform::WriteProfileString(section, key(i), std::to_string(i), f) && all;
+      _exit(all ? 0 : 1);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write failed";
+  }
+  for (const char* section : {"first", "second"}) {
+    int present = 0;
+    for (int i = 0; i < kWrites; ++i) present += Read(f, section, key(i)) == std::to_string(i);
+    EXPECT_EQ(present, kWrites) << section;
+  }
+}
+
+// A lock that another writer holds fails the write after a short wait; nothing changes.
+TEST(IniProfileWrite, ALockNotHadInTimeFailsTheWrite) {
+  TestDir dir;
+  const std::string f = dir.File("t.ini", "[s]\nk=1\n");
+  platform::UpdateLock other(f);
+  ASSERT_TRUE(other.Held());
+  EXPECT_FALSE(platform::UpdateLock(f, std::chrono::milliseconds(50)).Held());
+  EXPECT_FALSE(platform::WriteProfileString("s", "k", "2", f));
+  EXPECT_EQ(Slurp(f), "[s]\nk=1\n");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/core/Hooks.h"
 #include "search/engine/ContentMatcher.h"
 #include "tests/common/TestDir.h"
+#include "tests/platform/core/AsOtherUser.h"
 
 namespace {
 
@@ -150,10 +151,16 @@ TEST(FileContainsText, EntriesThatAreNoFile) {
 
 TEST(FileContainsText, UnreadableFile) {
   TestDir dir;
+  dir.SetMode("", 0755);
   std::string path = dir.File("secret", "Rechnung");
   dir.SetMode("secret", 0);
-  if (access(path.c_str(), R_OK) == 0) GTEST_SKIP() << "the user reads files without read permission";
-  EXPECT_FALSE(FileContainsText(path, "Rechnung", 1));
+  // Root reads any file, so the check runs as another user.
+  EXPECT_TRUE(asotheruser::Run([&] {
+    return access(path.c_str(), R_OK) != 0 && !FileContainsText(path, "Rechnung", 1);
+  }));
+  // The same file made readable is found, so the answer above comes from the missing right.
+  dir.SetMode("secret", 0644);
+  EXPECT_TRUE(asotheruser::Run([&] { return FileContainsText(path, "Rechnung", 1); }));
 }
 
 // The window yields once per file and at every further chunk; a file changed meanwhile gives the

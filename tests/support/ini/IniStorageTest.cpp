@@ -64,6 +64,11 @@ TEST(IniStorage, SectionReadsTheSameFromSmallAndLargeFiles) {
   EXPECT_EQ(ReadIniSection(dir.Path("none.ini"), "Files"), "");
   EXPECT_EQ(ReadIniSection(small, "None"), "");
   EXPECT_EQ(ReadIniFileSection(large, "None"), "");
+  // A byte order mark before the first section line is skipped by both.
+  const std::string bom = "\xEF\xBB\xBF[SearchCache]\n01=Rechnung\n";
+  EXPECT_EQ(ReadIniSection(dir.File("bom-small.ini", bom), "SearchCache"), "01=Rechnung\0"s);
+  EXPECT_EQ(ReadIniSection(dir.File("bom-large.ini", bom + "[Pad]\n" + std::string(33000, ';') + "\n"), "SearchCache"),
+            "\0" "01=Rechnung"s);
 }
 
 TEST(IniStorage, FileSectionCollectsEveryOccurrence) {
