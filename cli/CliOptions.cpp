@@ -39,11 +39,13 @@ std::string SetLimit(CliOptions& o, const std::string& text) {
   return {};
 }
 
-// The text arrives as UTF-8 and is searched as the window would: in Windows-1252 bytes.
-std::string SetText(CliOptions& o, const std::string& utf8) {
-  std::optional<std::string> bytes = cp1252::FromUtf8(utf8);
-  if (!bytes) return "TEXT is not UTF-8 or holds a character that Windows-1252 cannot hold";
-  o.text = std::move(*bytes);
+// The text arrives as UTF-8 and is searched as the window would: normal text and unicode in its
+// Windows-1252 characters, which it must be able to hold; a value list reads every character
+// (see SearchCriteria::FromUtf8Input). Checked once the mode is known.
+std::string CheckText(const CliOptions& o) {
+  if (!o.text || o.textMode == TextMode::Hex || o.textMode == TextMode::Decimal) return {};
+  if (!cp1252::FromUtf8(*o.text))
+    return "TEXT is not UTF-8 or holds a character that Windows-1252 cannot hold";
   return {};
 }
 
@@ -67,7 +69,11 @@ const std::vector<OptionSpec>& Options() {
          return std::string();
        }},
       {'a', "attributes", true, SetAttributes},
-      {'t', "text", true, SetText},
+      {'t', "text", true,
+       [](CliOptions& o, const std::string& v) {
+         o.text = v;
+         return std::string();
+       }},
       {'m', "mode", true, SetMode},
       {'c', "case-sensitive", false,
        [](CliOptions& o, const std::string&) {
@@ -90,6 +96,11 @@ const std::vector<OptionSpec>& Options() {
       {'l', "long", false,
        [](CliOptions& o, const std::string&) {
          o.longFormat = true;
+         return std::string();
+       }},
+      {'0', "null", false,
+       [](CliOptions& o, const std::string&) {
+         o.nullSeparated = true;
          return std::string();
        }},
       {'h', "help", false,
@@ -164,14 +175,16 @@ CliParseResult ParseCliOptions(const std::vector<std::string>& args) {
     std::string error = spec->apply(r.options, value);
     if (!error.empty()) return fail(error);
     std::string longName = spec->longName;
-    if (longName != "load-list" && longName != "help" && longName != "long") walkOptions = true;
+    if (longName != "load-list" && longName != "help" && longName != "long" && longName != "null")
+      walkOptions = true;
   }
   if (r.options.help) return r;
   if (!r.options.loadList.empty()) {
     if (!operands.empty() || walkOptions)
-      return fail("--load-list takes no folder and no other options than --long");
+      return fail("--load-list takes no folder and no other options than --long and --null");
     return r;
   }
+  if (std::string error = CheckText(r.options); !error.empty()) return fail(error);
   if (operands.empty()) return fail("missing FOLDER (see --help)");
   if (operands.size() > 1) return fail("more than one FOLDER given: '" + operands[1] + "'");
   if (operands[0].empty()) return fail("FOLDER is empty");
@@ -192,7 +205,9 @@ const char* CliUsage() {
          "    -c, --case-sensitive     exact comparison (default: case-insensitive)\n"
          "    -l, --long               instead of the path the six cells of the result list: name,\n"
          "                             folder, size, type, time, attributes (tab-separated)\n"
-         "  dateisuche-cli --load-list FILE [--long]\n"
+         "    -0, --null               end each path with a NUL byte instead of a line break (with\n"
+         "                             --long: end each record with NUL), for xargs -0 and the like\n"
+         "  dateisuche-cli --load-list FILE [--long] [--null]\n"
          "                             --long: each record's path, stored time and size in bytes\n"
          "\n"
          "Prints one line per entry in the order the folder walk finds them (folders end with \"/\").\n"
@@ -200,6 +215,10 @@ const char* CliUsage() {
          "Windows-1252 bytes; unicode: its 16-bit little-endian form; hex and ascii: a \";\"-separated\n"
          "list of byte values, hexadecimal or decimal. A list without a valid byte tests no content.\n"
          "With --long a tab, line break or other control character inside a field prints as \"?\".\n"
-         "Exit status: 0 when at least one line was printed, 1 when none, 2 on a usage error or an\n"
-         "unreadable list file.\n";
+         "Exit status:\n"
+         "  0  at least one entry was printed\n"
+         "  1  none was printed (also for a FOLDER that does not exist, with a message)\n"
+         "  2  a usage error; a list file that cannot be read, or that cannot or may not be written\n"
+         "     (nothing is changed); the output cannot be written, also when its reader went away\n"
+         "     (a closed pipe ends the run at once, without a message)\n";
 }

@@ -17,10 +17,11 @@ struct CliOptions {
   std::optional<long long> limit; // stop after this many printed entries
   std::string saveList;           // also write the files found as a file list file
   std::string loadList;           // print the paths of a file list file instead of reading a folder
-  std::optional<std::string> text;  // contained text, in Windows-1252 bytes (given as UTF-8)
+  std::optional<std::string> text;  // contained text, UTF-8 as given
   TextMode textMode = TextMode::Normal;
   bool caseSensitive = false;
   bool longFormat = false;        // -l: the six cells of the result list instead of the path
+  bool nullSeparated = false;     // -0: each path (or --long record) ends with NUL, not a line break
   bool help = false;
 };
 

@@ -1,5 +1,9 @@
 #include "cli/EntryOutput.h"
 
+#include <poll.h>
+
+#include <cerrno>
+
 OutputSink::OutputSink(std::FILE* stream, size_t bufferSize)
     : m_stream(stream), m_limit(bufferSize) {
   m_buffer.reserve(bufferSize + 4096);
@@ -18,16 +22,28 @@ void OutputSink::Put(char c) {
 }
 
 bool OutputSink::Flush() {
+  errno = 0;
   if (!m_buffer.empty() && !m_failed) {
     if (std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_stream) != m_buffer.size())
       m_failed = true;
   }
   m_buffer.clear();
   if (!m_failed && std::fflush(m_stream) != 0) m_failed = true;
+  if (m_failed && errno == EPIPE) m_readerGone = true;
   return !m_failed;
+}
+
+bool OutputSink::ReaderGone() {
+  if (!m_readerGone && !m_failed) {
+    // A pipe whose reader has closed it reports POLLERR to the writer; files and terminals
+    // never do while they can be written.
+    pollfd p = {fileno(m_stream), 0, 0};
+    if (p.fd >= 0 && poll(&p, 1, 0) == 1 && (p.revents & POLLERR)) m_readerGone = m_failed = true;
+  }
+  return m_readerGone;
 }
 
 void PathPrinter::Print(const std::string& path, int16_t) {
   m_sink.Write(path);
-  m_sink.Put('\n');
+  m_sink.Put(m_end);
 }

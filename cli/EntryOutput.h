@@ -16,16 +16,24 @@ class OutputSink {
 
   void Write(std::string_view bytes);
   void Put(char c);
-  // Writes out what is buffered; false once a write has failed.
+  // Writes out what is buffered; false once a write has failed. After a failure nothing more is
+  // written.
   bool Flush();
   bool Failed() const { return m_failed; }
+  // The reader of a pipe or socket went away: a write failed with EPIPE, or the stream reports
+  // the error before anything is written (a run that prints nothing for a while learns it too).
+  bool ReaderGone();
 
  private:
   std::FILE* m_stream;
   size_t m_limit;
   std::string m_buffer;
   bool m_failed = false;
+  bool m_readerGone = false;
 };
+
+// What ends each printed entry: a line feed, or NUL with -0.
+enum class EntryEnd : char { Line = '\n', Nul = '\0' };
 
 // Prints one delivered entry. typ: 0 file, 1 folder.
 class EntryPrinter {
@@ -34,12 +42,13 @@ class EntryPrinter {
   virtual void Print(const std::string& path, int16_t typ) = 0;
 };
 
-// One line per entry: the path, then a line feed.
+// One line per entry: the path, then the end (a line feed, or NUL).
 class PathPrinter : public EntryPrinter {
  public:
-  explicit PathPrinter(OutputSink& sink) : m_sink(sink) {}
+  PathPrinter(OutputSink& sink, EntryEnd end) : m_sink(sink), m_end(static_cast<char>(end)) {}
   void Print(const std::string& path, int16_t typ) override;
 
  private:
   OutputSink& m_sink;
+  char m_end;
 };

@@ -20,14 +20,15 @@ void LongPrinter::Print(const std::string& path, int16_t typ) {
     if (i) m_sink.Put('\t');
     m_sink.Write(LongField(*fields[i]));
   }
-  m_sink.Put('\n');
+  m_sink.Put(m_end);
 }
 
-void PrintListRecord(OutputSink& sink, const std::string& path, double date, int32_t size) {
+void PrintListRecord(OutputSink& sink, const std::string& path, double date, int32_t size,
+                     EntryEnd end) {
   sink.Write(LongField(std::string_view(path)));
   sink.Put('\t');
   sink.Write(LongField(DateValueText(date)));
   sink.Put('\t');
   sink.Write(std::to_string(size));
-  sink.Put('\n');
+  sink.Put(static_cast<char>(end));
 }

@@ -15,14 +15,17 @@ class QString;
 std::string LongField(std::string_view bytes);
 std::string LongField(const QString& text);
 
+// Each record ends with the given end (a line feed, or NUL with -0).
 class LongPrinter : public EntryPrinter {
  public:
-  explicit LongPrinter(OutputSink& sink) : m_sink(sink) {}
+  LongPrinter(OutputSink& sink, EntryEnd end) : m_sink(sink), m_end(static_cast<char>(end)) {}
   void Print(const std::string& path, int16_t typ) override;
 
  private:
   OutputSink& m_sink;
+  char m_end;
 };
 
 // One record of a file list file: path, date value (days since 30 Dec 1899) and stored size.
-void PrintListRecord(OutputSink& sink, const std::string& path, double date, int32_t size);
+void PrintListRecord(OutputSink& sink, const std::string& path, double date, int32_t size,
+                     EntryEnd end = EntryEnd::Line);

@@ -1,4 +1,5 @@
 // dateisuche-cli: the directory reader without a window.
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -7,6 +8,9 @@
 #include "cli/CliRun.h"
 
 int main(int argc, char** argv) {
+  // A reader that goes away (a closed pipe) ends the run with status 2 through EPIPE, the same
+  // whether or not the caller left SIGPIPE ignored, instead of killing the program.
+  std::signal(SIGPIPE, SIG_IGN);
   std::vector<std::string> args(argv + 1, argv + argc);
   CliParseResult parsed = ParseCliOptions(args);
   if (!parsed.Ok()) {

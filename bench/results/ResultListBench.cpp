@@ -3,8 +3,10 @@
 // each of the six columns as a header click does.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,8 @@ struct Corpus {
         entries.emplace_back(dir.Path(rel), 0);
       }
     }
+    // Sizes grow with i: in a fixed shuffled order no column comes sorted already.
+    std::shuffle(entries.begin(), entries.end(), std::mt19937(4711));
   }
 };
 
@@ -54,6 +58,13 @@ struct Window {
   }
   void Fill() {
     for (const auto& [path, typ] : Files().entries) results.AddResultRow(path, typ);
+  }
+  // The rows again in the corpus' unsorted order; the control's own sort, which stays on after a
+  // text column, is switched off first so that the rows are appended.
+  void Refill() {
+    results.lvErg()->SetSorted(false);
+    results.lvErg()->ListItems().Clear();
+    Fill();
   }
 };
 
@@ -76,16 +87,17 @@ void BM_AddResultRows(benchmark::State& state) {
 }
 BENCHMARK(BM_AddResultRows)->Arg(0)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// One header click on a column (1..6) of a full list; directions alternate as the user's clicks do.
+// One header click on a column (1..6) of a full, unsorted list; directions alternate as the
+// user's clicks do. Every click sorts the rows in the corpus' order: they are put back outside
+// the timed part.
 void BM_SortColumn(benchmark::State& state) {
   Window w;
-  w.Fill();
   const int column = static_cast<int>(state.range(0));
   for (auto _ : state) {
+    state.PauseTiming();
+    w.Refill();
+    state.ResumeTiming();
     emit w.results.lvErg()->ColumnClick(w.results.lvErg()->ColumnHeaders().Item(column));
-    // The control's own sort stays on after a text column; it is switched off so that every
-    // iteration sorts from scratch.
-    w.results.lvErg()->SetSorted(false);
   }
 }
 BENCHMARK(BM_SortColumn)->DenseRange(1, 6)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -12,7 +12,10 @@ MessageBoxHook g_messageBox;
 double g_twipsX = 15.0, g_twipsY = 15.0;
 }  // namespace
 
-void SetYieldHook(std::function<void()> hook) { g_yield = std::move(hook); }
+std::function<void()> SetYieldHook(std::function<void()> hook) {
+  std::swap(g_yield, hook);
+  return hook;
+}
 void YieldToEvents() {
   if (g_yield) g_yield();
 }

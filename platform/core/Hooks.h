@@ -9,8 +9,9 @@
 
 namespace platform {
 
-// Yield: processes pending window messages (the window installs a Qt event pump).
-void SetYieldHook(std::function<void()> hook);
+// Yield: processes pending window messages (the window installs a Qt event pump). Returns the
+// hook it replaces, so that a caller can put it back.
+std::function<void()> SetYieldHook(std::function<void()> hook);
 void YieldToEvents();
 
 // Mouse pointer numbers as the controls use them: 0 default, 11 hourglass.

@@ -29,6 +29,13 @@ struct SearchCriteria {
   // text in Windows-1252 bytes; caseSensitive is the window's "Gross/Kleinschreibung".
   static SearchCriteria FromInput(std::string_view text, TextMode mode, bool caseSensitive);
 
+  // text in UTF-8, as the window's line holds it. A text that Windows-1252 can hold is read in
+  // its bytes. Otherwise (a character such as "Ω" or "→") the code page cannot say what to look
+  // for: normal text then looks for the text's UTF-8 bytes, the form in which Linux files hold
+  // such characters, and Unicode for its real 16-bit code units. The value lists read every
+  // character as one, whatever the rest of the text holds (ValueListText).
+  static SearchCriteria FromUtf8Input(std::string_view utf8, TextMode mode, bool caseSensitive);
+
   bool HasContentTest() const { return !searchBytes.empty(); }
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/CodePage1252.h"
+#include "platform/core/NameCase.h"
 #include "support/LeadingNumber.h"
 #include "support/Paths.h"
 #include "support/SplitText.h"
@@ -29,6 +30,17 @@ std::string ParseValueList(std::string_view text, bool hexadecimal) {
     long long whole = RoundHalfEven(value);
     if (whole < 0 || whole > 255) continue;
     out += static_cast<char>(static_cast<unsigned char>(whole));
+  }
+  return out;
+}
+
+std::string ValueListText(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size();) {
+    // NextUnit gives a byte that is no UTF-8 as a surrogate, which the code page never holds.
+    std::optional<unsigned char> b = cp1252::FromCodePoint(namecase::NextUnit(utf8, i));
+    out += b ? static_cast<char>(*b) : '?';
   }
   return out;
 }

@@ -16,6 +16,12 @@ std::string ToUnicodeBytes(std::string_view text);
 // values outside 0..255 are dropped without a message.
 std::string ParseValueList(std::string_view text, bool hexadecimal);
 
+// A value list given in UTF-8 (the window's line, the command line) as the Windows-1252 text that
+// ParseValueList reads. Every character stays one character: one the code page lacks, and a byte
+// that is not UTF-8, becomes "?", a non-digit like the character itself, so it still counts in its
+// piece (hexadecimal 4Ω1 is 4, 0, 1; decimal Ω reads as 0) instead of vanishing.
+std::string ValueListText(std::string_view utf8);
+
 // Splits the text at the separator that is its own first character. The items go to slots 1 to
 // n of items (slot 0 exists and stays empty); every piece is an item, the empty ones included.
 // With trim, each item loses its leading and trailing blanks. Returns n (0 when the text has no

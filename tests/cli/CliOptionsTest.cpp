@@ -35,9 +35,12 @@ TEST(CliOptions, ValueForms) {
   EXPECT_EQ(r.options.limit, 7);
   EXPECT_EQ(r.options.saveList, "l.adfl");
   EXPECT_EQ(r.options.folder, "-odd");  // after "--" a leading "-" is part of the name
-  r = Parse({"--load-list", "x.adfl"});
-  ASSERT_TRUE(r.Ok());
+  EXPECT_FALSE(r.options.nullSeparated);
+  r = Parse({"--load-list", "x.adfl", "-0", "--long"});
+  ASSERT_TRUE(r.Ok()) << r.error;
   EXPECT_EQ(r.options.loadList, "x.adfl");
+  EXPECT_TRUE(r.options.nullSeparated && r.options.longFormat);
+  EXPECT_TRUE(Parse({"--null", "/d"}).options.nullSeparated);
   EXPECT_TRUE(Parse({"--help"}).options.help);
 }
 
@@ -57,6 +60,7 @@ TEST(CliOptions, UsageErrors) {
       {"--load-list", "x", "/d"},
       {"--load-list", "x", "-n", "*.txt"},
       {"--save-list", "", "/d"},
+      {"-0x", "/d"},
   };
   for (const auto& args : bad) {
     auto r = Parse(args);

@@ -1,7 +1,9 @@
 // dateisuche-cli as a program: output, exit status and messages.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -11,8 +13,12 @@
 
 namespace {
 
+using clitest::FinishProgram;
 using clitest::Result;
 using clitest::RunProgram;
+using clitest::SigPipe;
+using clitest::Started;
+using clitest::StartProgram;
 
 std::multiset<std::string> Lines(const std::string& text) {
   std::multiset<std::string> lines;
@@ -20,6 +26,43 @@ std::multiset<std::string> Lines(const std::string& text) {
   for (std::string line; std::getline(in, line);) lines.insert(line);
   return lines;
 }
+
+// The records of -0 output: each ends with NUL (an unterminated rest would be a record too).
+std::multiset<std::string> NulRecords(const std::string& text) {
+  std::multiset<std::string> records;
+  size_t start = 0;
+  for (size_t end; (end = text.find('\0', start)) != std::string::npos; start = end + 1)
+    records.insert(text.substr(start, end - start));
+  if (start < text.size()) records.insert(text.substr(start));
+  return records;
+}
+
+// Counts how often the given folders were opened (read), through inotify.
+class FolderOpens {
+ public:
+  explicit FolderOpens(const std::vector<std::string>& folders)
+      : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    for (const auto& f : folders) inotify_add_watch(m_fd, f.c_str(), IN_OPEN | IN_ONLYDIR);
+  }
+  ~FolderOpens() { close(m_fd); }
+  bool Ok() const { return m_fd >= 0; }
+  // The opens since the last call.
+  int Take() {
+    int opens = 0;
+    alignas(inotify_event) char buf[65536];
+    for (ssize_t n; (n = read(m_fd, buf, sizeof buf)) > 0;) {
+      for (char* p = buf; p < buf + n;) {
+        auto* e = reinterpret_cast<inotify_event*>(p);
+        if ((e->mask & IN_OPEN) && e->len == 0) ++opens;  // the watched folder itself
+        p += sizeof(inotify_event) + e->len;
+      }
+    }
+    return opens;
+  }
+
+ private:
+  int m_fd;
+};
 
 class CliProgram : public ::testing::Test {
  protected:
@@ -142,6 +185,96 @@ TEST_F(CliProgram, UnreadableListsAreStatusTwo) {
   Result r = RunProgram({"--save-list", dir.Path("nosuch/l.adfl"), dir.Root()});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+}
+
+// A folder named "x\n" holding etc/shadow: with -0 no path can be read as another one.
+TEST_F(CliProgram, NulEndsEachPathAndRecord) {
+  dir.File("x\n/etc/shadow", "s");
+  const std::string x = R("x\n");
+  Result r = RunProgram({"-0", x});
+  EXPECT_EQ(r.status, 0);
+  ASSERT_FALSE(r.out.empty());
+  EXPECT_EQ(r.out.back(), '\0');
+  EXPECT_EQ(NulRecords(r.out), (std::multiset<std::string>{x + "/etc/", x + "/etc/shadow"}));
+
+  r = RunProgram({"--long", "--null", x});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.find('\n'), std::string::npos);
+  ASSERT_EQ(NulRecords(r.out).size(), 2u);
+  for (const auto& record : NulRecords(r.out))
+    EXPECT_EQ(std::count(record.begin(), record.end(), '\t'), 5) << record;
+
+  const std::string list = dir.Path("found.adfl");
+  ASSERT_EQ(RunProgram({"--save-list", list, "-n", "shadow", x}).status, 0);
+  r = RunProgram({"--load-list", list, "-0"});
+  EXPECT_EQ(r.out, x + "/etc/shadow" + std::string(1, '\0'));
+  r = RunProgram({"--load-list", list, "-0", "-l"});
+  ASSERT_EQ(NulRecords(r.out).size(), 1u);
+  EXPECT_EQ(r.out.find('\n'), std::string::npos);
+  EXPECT_EQ(r.out.back(), '\0');  // the one record is whole
+  EXPECT_EQ(r.out.rfind(x.substr(0, x.size() - 1) + "?/etc/shadow\t", 0), 0u) << r.out;
+}
+
+// Repeated and trailing separators name the same folder: the same paths, the same base folder.
+TEST_F(CliProgram, FolderWithRepeatedSeparators) {
+  const Result plain = RunProgram({dir.Root()});
+  for (const std::string& folder : {dir.Root() + "/", dir.Root() + "//", "/" + dir.Root() + "///"}) {
+    Result r = RunProgram({folder});
+    EXPECT_EQ(r.status, 0) << folder;
+    EXPECT_EQ(r.out, plain.out) << folder;
+  }
+  std::string inner = dir.Root() + "//sub//deeper//";
+  EXPECT_EQ(RunProgram({inner}).out, RunProgram({R("sub/deeper")}).out);
+
+  const std::string list = dir.Path("l.adfl");
+  ASSERT_EQ(RunProgram({"--save-list", list, "-n", "d.txt", inner}).status, 0);
+  EXPECT_EQ(RunProgram({"--load-list", list}).out, R("sub/deeper/d.txt") + "\n");
+}
+
+// A reader that goes away ends the run at once with status 2 and no message, whether the program
+// found SIGPIPE ignored or not: no further folder is read, before the first line or in the middle.
+TEST_F(CliProgram, ReaderThatWentAwayEndsTheRun) {
+  // Long names, so that the output fills the program's buffer well before the walk is done.
+  std::vector<std::string> folders;
+  const std::string longName(200, 'n');
+  for (int d = 0; d < 40; ++d) {
+    std::string folder = "w/d" + std::to_string(d);
+    folders.push_back(dir.Folder(folder));
+    for (int f = 0; f < 200; ++f) dir.File(folder + "/" + longName + std::to_string(f));
+  }
+  for (SigPipe sigpipe : {SigPipe::Default, SigPipe::Ignored}) {
+    SCOPED_TRACE(sigpipe == SigPipe::Default ? "SIGPIPE default" : "SIGPIPE ignored");
+    // Gone before the program starts.
+    {
+      FolderOpens opens(folders);
+      ASSERT_TRUE(opens.Ok());
+      int p[2];
+      ASSERT_EQ(pipe(p), 0);
+      close(p[0]);
+      Started s = StartProgram({dir.Path("w")}, sigpipe, p[1]);
+      close(p[1]);
+      Result r = FinishProgram(s);
+      EXPECT_EQ(r.status, 2);
+      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(opens.Take(), 0);
+    }
+    // Gone in the middle: the program is held in its first write while the reader closes.
+    {
+      FolderOpens opens(folders);
+      Started s = StartProgram({dir.Path("w")}, sigpipe);
+      char buf[4096];
+      ASSERT_GT(read(s.out, buf, sizeof buf), 0);
+      const int before = opens.Take();
+      EXPECT_GT(before, 0);
+      EXPECT_LT(before, static_cast<int>(folders.size()));  // the walk is not done yet
+      close(s.out);
+      s.out = -1;
+      Result r = FinishProgram(s);
+      EXPECT_EQ(r.status, 2);
+      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(opens.Take(), 0);
+    }
+  }
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #pragma once
 // Runs the built dateisuche-cli (DATEISUCHE_CLI) with arguments, without a shell, and collects its
-// standard output, standard error and exit status.
+// standard output, standard error and exit status; or starts it with a pipe as its standard output
+// that the test reads and closes itself.
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,35 +17,75 @@ extern char** environ;
 namespace clitest {
 
 struct Result {
-  int status = -1;
+  int status = -1;  // the exit status; -1 when the program was killed by a signal
   std::string out, err;
 };
 
-// Runs the program with the arguments (no shell), collecting both outputs.
-inline Result RunProgram(const std::vector<std::string>& args) {
-  Result r;
-  int out[2], err[2];
-  if (pipe(out) != 0 || pipe(err) != 0) return r;
+// A started program: its id and the read ends of its standard output and error (-1 once closed).
+struct Started {
+  pid_t pid = -1;
+  int out = -1, err = -1;
+};
+
+// How the program finds SIGPIPE: as the caller has it by default, or ignored (as some callers
+// leave it for their children).
+enum class SigPipe { Default, Ignored };
+
+// Starts the program. outFd >= 0: that descriptor is its standard output instead of a new pipe.
+inline Started StartProgram(const std::vector<std::string>& args, SigPipe sigpipe = SigPipe::Default,
+                            int outFd = -1) {
+  Started s;
+  int out[2] = {-1, -1}, err[2];
+  if ((outFd < 0 && pipe(out) != 0) || pipe(err) != 0) return s;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, outFd >= 0 ? outFd : out[1], 1);
   posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
+  if (outFd < 0) posix_spawn_file_actions_addclose(&actions, out[0]);
   posix_spawn_file_actions_addclose(&actions, err[0]);
+  // An ignored signal stays ignored in the new program; a default one is set explicitly.
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  struct sigaction ignore = {}, old = {};
+  ignore.sa_handler = SIG_IGN;
+  if (sigpipe == SigPipe::Default) {
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+  } else {
+    sigaction(SIGPIPE, &ignore, &old);
+  }
   std::vector<std::string> all = {DATEISUCHE_CLI};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
-  pid_t pid;
-  int spawned = posix_spawn(&pid, DATEISUCHE_CLI, &actions, nullptr, argv.data(), environ);
+  int spawned = posix_spawn(&s.pid, DATEISUCHE_CLI, &actions, &attr, argv.data(), environ);
+  if (sigpipe == SigPipe::Ignored) sigaction(SIGPIPE, &old, nullptr);
+  posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
+  if (outFd < 0) close(out[1]);
   close(err[1]);
-  if (spawned != 0) return r;
-  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  if (spawned != 0) {
+    if (outFd < 0) close(out[0]);
+    close(err[0]);
+    s.pid = -1;
+    return s;
+  }
+  s.out = outFd < 0 ? out[0] : -1;
+  s.err = err[0];
+  return s;
+}
+
+// Reads what is left of both outputs until the program closes them, then waits for its end.
+inline Result FinishProgram(Started& s) {
+  Result r;
+  if (s.pid < 0) return r;
+  pollfd fds[2] = {{s.out, POLLIN, 0}, {s.err, POLLIN, 0}};
   std::string* sinks[2] = {&r.out, &r.err};
-  int open = 2;
+  int open = (s.out >= 0) + (s.err >= 0);
   char buf[65536];
   while (open > 0 && poll(fds, 2, -1) > 0) {
     for (int k = 0; k < 2; ++k) {
@@ -58,10 +100,17 @@ inline Result RunProgram(const std::vector<std::string>& args) {
       }
     }
   }
+  s.out = s.err = -1;
   int status = 0;
-  waitpid(pid, &status, 0);
+  waitpid(s.pid, &status, 0);
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
+}
+
+// Runs the program with the arguments (no shell), collecting both outputs.
+inline Result RunProgram(const std::vector<std::string>& args) {
+  Started s = StartProgram(args);
+  return FinishProgram(s);
 }
 
 }  // namespace clitest

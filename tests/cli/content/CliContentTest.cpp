@@ -52,6 +52,10 @@ TEST(CliContent, PrintsWhatTheWindowWouldList) {
       {"empty text tests no content", {"-t", ""}, everything, 0},
       {"a list without a valid byte tests no content", {"-m", "hex", "-t", "100;zz9999"}, everything, 0},
       {"NUL byte from a list", {"-m", "hex", "-t", "52;00;65"}, {"sub/unicode.bin"}, 0},
+      // A character Windows-1252 lacks counts as one in a list, as in the window: hex 2Ω is 0x20,
+      // decimal Ω reads as 0.
+      {"hex list with \u03A9", {"-m", "hex", "-t", "2\u03A9"}, {"rechnung.txt"}, 0},
+      {"decimal list with \u03A9", {"-t", "82;\u03A9;101", "-m", "ascii"}, {"sub/unicode.bin"}, 0},
       {"name pattern and text together", {"-n", "*.txt;*.bin", "-t", "E"}, {"rechnung.txt", "liefer.txt", "sub/unicode.bin", "sub/umlaut.txt"}, 0},
   };
   for (const auto& c : cases) {
@@ -71,6 +75,7 @@ TEST(CliContent, BadTextOrMode) {
   const std::vector<std::string> bad[] = {
       {"-t", "\xCE\xA9"},  // Ω: no Windows-1252 character
       {"-t", "\xFF\xFE"},  // not UTF-8
+      {"-t", "\xCE\xA9", "-m", "unicode"},
       {"-m", "binary", "-t", "x"},
       {"-t"},
   };
@@ -85,7 +90,7 @@ TEST(CliContent, BadTextOrMode) {
   EXPECT_FALSE(ParseCliOptions({"--load-list", "x.lst", "-t", "a"}).Ok());
   CliParseResult parsed = ParseCliOptions({"-t", "\xC3\xA4", "-m", "unicode", "-c", "dir"});
   ASSERT_TRUE(parsed.Ok()) << parsed.error;
-  EXPECT_EQ(parsed.options.text, std::string("\xE4"));
+  EXPECT_EQ(parsed.options.text, std::string("\xC3\xA4"));  // as given; read by its mode
   EXPECT_EQ(parsed.options.textMode, TextMode::Unicode);
   EXPECT_TRUE(parsed.options.caseSensitive);
 }

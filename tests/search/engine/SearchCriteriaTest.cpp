@@ -31,6 +31,38 @@ TEST(SearchCriteria, SearchBytesPerMode) {
   }
 }
 
+// Text as the window's line and the command line give it (UTF-8). In the value lists every
+// character counts as one, also one that Windows-1252 lacks and whatever else the text holds.
+TEST(SearchCriteria, SearchBytesOfUtf8Text) {
+  const struct {
+    std::string text;
+    TextMode mode;
+    std::string bytes;
+  } cases[] = {
+      {"4\u03A91", TextMode::Hex, ""},                          // 4, 0, 1: 1025, dropped
+      {"4\u03A9", TextMode::Hex, "@"},                           // 0x40
+      {"\u03A941", TextMode::Hex, "A"},                          // a leading 0 digit
+      {"4\U0001F600", TextMode::Hex, "@"},                       // one character, not two
+      {"4\u00E9;\u03A9", TextMode::Hex, std::string("@\0", 2)},  // é is a 0 digit too
+      {"41;\u2192;42", TextMode::Hex, std::string("A\0B", 3)},
+      {"65;\u03A9;66", TextMode::Decimal, std::string("A\0B", 3)},  // no leading number: 0
+      {"\u03A965", TextMode::Decimal, std::string("\0", 1)},
+      {"65\u03A9;\u00E4", TextMode::Decimal, std::string("A\0", 2)},
+      {"66;\xFF;67", TextMode::Decimal, std::string("B\0C", 3)},  // a byte that is no UTF-8
+      {"65;66", TextMode::Decimal, "AB"},
+      {"gr\u00E4\u00DF", TextMode::Normal, "gr\xE4\xDF"},        // Windows-1252 bytes
+      {"\u03A9m", TextMode::Normal, "\xCE\xA9m"},                 // beyond it: the UTF-8 bytes
+      {"\u00E4", TextMode::Unicode, std::string("\xE4\0", 2)},
+      {"a\u03A9", TextMode::Unicode, std::string("a\0\xA9\x03", 4)},
+      {"\U0001F600", TextMode::Unicode, std::string("\x3D\xD8\x00\xDE", 4)},  // surrogates
+  };
+  for (const auto& c : cases) {
+    SearchCriteria s = SearchCriteria::FromUtf8Input(c.text, c.mode, true);
+    EXPECT_EQ(s.searchBytes, c.bytes) << c.text << " mode " << static_cast<int>(c.mode);
+    EXPECT_EQ(s.compareMode, 0);
+  }
+}
+
 TEST(SearchCriteria, ModeNames) {
   EXPECT_EQ(TextModeFromName("text"), TextMode::Normal);
   EXPECT_EQ(TextModeFromName("unicode"), TextMode::Unicode);

@@ -80,6 +80,7 @@ TEST_F(SearchRunTest, TextSearchInEveryModeAndCaseMode) {
   m_tree.File("t/upper.txt", "DIE RECHNUNG");
   m_tree.File("t/wide.txt", std::string("R\0e\0c\0h\0n\0u\0n\0g\0", 16));
   m_tree.File("t/bytes.bin", std::string("\x01\xFE\x41\x42", 4));
+  m_tree.File("t/zero.bin", std::string("A\0B@", 4));
   m_tree.Folder("t/Rechnung");  // a folder never passes a content test
 
   struct Case {
@@ -98,6 +99,9 @@ TEST_F(SearchRunTest, TextSearchInEveryModeAndCaseMode) {
       {3, "254;65;66", true, {"bytes.bin"}},
       {3, "254;97", true, {}},
       {3, "254;97", false, {"bytes.bin"}},
+      // A character Windows-1252 lacks still counts as one: 0 in hex, a piece reading 0 in decimal.
+      {2, "4\u03A9", true, {"zero.bin"}},
+      {3, "65;\u03A9;66", true, {"zero.bin"}},
   };
   F_SONDRL& w = Window();
   for (const Case& c : cases) {
