@@ -8,8 +8,6 @@
 namespace {
 
 const QChar kNul(u'\0');
-const QString kForeignSeparator = QStringLiteral("\\");
-const QString kNativeSeparatorText = QString(QChar(kNativeSeparator));
 
 QStringList SplitList(const QString& text) {
   // Slot 0 of SplitText stays empty.
@@ -72,7 +70,6 @@ QString AskSaveFile(QWidget* owner, const QString& types, const QString& extensi
   BuildFilter(types, extensions, request.filter, request.filterIndex, typeCount);
   if (IsDotName(initialFile)) initialFile.clear();
   if (IsDotName(initialFolder)) initialFolder.clear();
-  ReplaceAll(initialFolder, kForeignSeparator, kNativeSeparatorText, 0);
   if (!initialFolder.isEmpty()) request.initialFolder = initialFolder;
   if (!initialFile.isEmpty()) request.initialFile = initialFile;
   if (!extensions.isEmpty()) request.defaultExtension = FirstListItem(extensions);
@@ -92,7 +89,6 @@ QString AskOpenFileTyped(QWidget* owner, const QString& types, const QString& ex
   if (filterIndex >= 1 && filterIndex <= typeCount + 1) request.filterIndex = filterIndex;
   if (IsDotName(initialFile)) initialFile.clear();
   if (IsDotName(initialFolder)) initialFolder.clear();
-  ReplaceAll(initialFolder, kForeignSeparator, kNativeSeparatorText, 0);
   if (!initialFolder.isEmpty()) request.initialFolder = initialFolder;
   if (!initialFile.isEmpty()) request.initialFile = initialFile;
   request.owner = owner;
@@ -114,7 +110,6 @@ int AskOpenFiles(QWidget* owner, QStringList& files, const QString& types,
   FileDialogRequest request;
   int typeCount = 0;
   BuildFilter(types, extensions, request.filter, request.filterIndex, typeCount);
-  ReplaceAll(initialFolder, kForeignSeparator, kNativeSeparatorText, 0);
   request.title = caption;
   request.owner = owner;
   request.result.clear();

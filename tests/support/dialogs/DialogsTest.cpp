@@ -95,13 +95,13 @@ TEST_F(DialogsTest, CallerFilterIndexOnlyWithinTheEntries) {
 
 TEST_F(DialogsTest, OpenRecordAndAnswer) {
   fake.answer = "  /daten/brief.txt \t";
-  QString got = AskOpenFileTyped(nullptr, "Textdatei", "txt", "", "\\daten\\texte", "brief.txt", 0);
+  QString got = AskOpenFileTyped(nullptr, "Textdatei", "txt", "", "/daten/te\\xte", "brief.txt", 0);
   EXPECT_EQ(got, "/daten/brief.txt");
   EXPECT_EQ(fake.last.structSize, 76);
   EXPECT_FALSE(fake.last.save);
   EXPECT_EQ(fake.last.flags, 0x81004u);
   EXPECT_EQ(fake.last.title, "Datei öffnen :");
-  EXPECT_EQ(fake.last.initialFolder, "/daten/texte");  // foreign separators made native
+  EXPECT_EQ(fake.last.initialFolder, "/daten/te\\xte");  // a backslash is a name character, kept as is
   EXPECT_EQ(fake.last.fileBuffer, "brief.txt");
   EXPECT_EQ(fake.last.bufferCapacity, kOpenBufferLength + 1);
   EXPECT_TRUE(fake.last.defaultExtension.isEmpty());
@@ -150,7 +150,7 @@ TEST_F(DialogsTest, LongInitialNameIsCutAndOverlongAnswerFails) {
 TEST_F(DialogsTest, MultiSelection) {
   QStringList files{"untouched"};
   fake.answer = QString("/daten") + kNul + "a.txt" + kNul + "b.txt" + kNul + kNul + "junk";
-  EXPECT_EQ(AskOpenFiles(nullptr, files, "Text", "txt", "", "\\daten"), 2);
+  EXPECT_EQ(AskOpenFiles(nullptr, files, "Text", "txt", "", "/daten"), 2);
   EXPECT_EQ(files, (QStringList{"/daten/a.txt", "/daten/b.txt"}));
   EXPECT_EQ(fake.last.flags, 0x81204u);
   EXPECT_EQ(fake.last.title, "Dateien wählen :");
