@@ -245,6 +245,13 @@ std::array<QWidget*, 6> CBLineInPrivate::TextEditors() const {
   return {txt, txi, mem, anz, cmb0, cmb2};
 }
 
+void CBLineInPrivate::SetTextFont(const QFont& font) {
+  for (QWidget* w : TextEditors()) w->setFont(font);
+  // A combo with a style sheet keeps its own text box on the application's font.
+  for (QComboBox* c : {cmb0, cmb2})
+    if (QLineEdit* edit = c->lineEdit()) edit->setFont(font);
+}
+
 void CBLineInPrivate::ApplyLocked() {
   txt->setReadOnly(locked);
   txi->setReadOnly(locked);
@@ -540,7 +547,7 @@ void CBLineIn::SetValue(bool value) {
 
 QFont CBLineIn::Font() const { return d->txt->font(); }
 void CBLineIn::SetFont(const QFont& value) {
-  for (QWidget* w : d->TextEditors()) w->setFont(value);
+  d->SetTextFont(value);
   d->SizeComboList();
   RedrawControl();
   d->Notify("Font");

@@ -63,6 +63,7 @@ class CBLineInPrivate {
   QWidget* FocusEditor() const;   // the style's editor that takes the focus
   // The children that show the line's text; they share its font, colours and tool tip.
   std::array<QWidget*, 6> TextEditors() const;
+  void SetTextFont(const QFont& font);
 
   // Children's values.
   void SetColors(QWidget* w, OleColor back, OleColor fore);

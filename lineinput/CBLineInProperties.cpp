@@ -184,9 +184,7 @@ const StoredProperty kProperties[] = {
      [](CBLineIn&, P& d, const Value& v) { d.SetTextOfEditors(Text(v)); }},
     {"Font", Kind::Font, Ambient::Font,
      [](CBLineIn&, P& d) { return Value(d.txt->font()); },
-     [](CBLineIn&, P& d, const Value& v) {
-       for (QWidget* w : d.TextEditors()) w->setFont(Font(v));
-     }},
+     [](CBLineIn&, P& d, const Value& v) { d.SetTextFont(Font(v)); }},
     Stored<&P::textForeColor>("TextForeColor", Kind::Color, Ambient::ForeColor),
     Stored<&P::textBackColor>("TextBackColor", Kind::Color, CBLineIn::SystemColor(5)),
     {"TextToolTip", Kind::Text, u"",

@@ -2,11 +2,9 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QFont>
 #include <QIcon>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -71,10 +69,6 @@ void F_SONDRL::CreateControls() {
     ControlDesign d(m_design, name);
     line->ReadProperties(d);
     ApplyPlacement(line, d);
-    // The combo's style sheet leaves its own text box on the application's font: it gets the
-    // line's 8.25 text font like the other lines.
-    if (QComboBox* combo = line->ComboControl())
-      if (QLineEdit* edit = combo->lineEdit()) edit->setFont(line->Font());
     return line;
   };
 
