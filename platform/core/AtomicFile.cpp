@@ -11,15 +11,15 @@
 #include <cstdlib>
 
 #include "platform/core/DirSearch.h"
+#include "platform/core/PathSplit.h"
 
 namespace platform {
 
 namespace {
 
 void SplitLastName(const std::string& path, std::string& folder, std::string& name) {
-  size_t slash = path.rfind('/');
-  folder = slash == std::string::npos ? std::string() : (slash == 0 ? std::string("/") : path.substr(0, slash));
-  name = slash == std::string::npos ? path : path.substr(slash + 1);
+  folder = ParentFolder(path, "");
+  name = AfterLastSeparator(path);
 }
 
 // ".<name>.<unique>.tmp", the name cut so that the whole stays a valid file name.
@@ -31,7 +31,9 @@ std::string TempName(const std::string& name) {
   static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
   std::string suffix;
   for (int k = 0; k < 10; ++k, mix /= 36) suffix.push_back(kDigits[mix % 36]);
-  return "." + name.substr(0, 200) + "." + suffix + ".tmp";
+  std::string temp(".");
+  temp.append(name, 0, 200).append(".").append(suffix).append(".tmp");
+  return temp;
 }
 
 // Whether a descriptor's file can be given a name: through /proc, or as a process that may link

@@ -10,11 +10,12 @@
 #include <climits>
 #include <thread>
 
+#include "platform/core/PathSplit.h"
+
 namespace platform {
 
 std::string UpdateLock::LockFileOf(const std::string& file) {
-  size_t slash = file.rfind('/');
-  size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  const size_t nameStart = file.size() - AfterLastSeparator(file).size();
   // A name so long that ".lock" would not fit is cut; two such files then share one lock.
   constexpr size_t kSuffix = 5;
   size_t nameLength = std::min(file.size() - nameStart, static_cast<size_t>(NAME_MAX) - kSuffix);

@@ -12,6 +12,7 @@
 #include <new>
 
 #include "platform/core/DirSearch.h"
+#include "platform/core/PathSplit.h"
 #include "platform/core/Hooks.h"
 
 namespace {
@@ -92,11 +93,8 @@ bool ContentScanner::FileContains(const std::string& path) {
   const char* name = path.c_str();
   int ownFolder = -1;
   if (m_keepFolder || path.size() >= PATH_MAX) {
-    size_t slash = path.rfind('/');
-    std::string_view folder = slash == std::string::npos ? std::string_view(".")
-                              : slash == 0               ? std::string_view("/")
-                                                         : std::string_view(path).substr(0, slash);
-    name = slash == std::string::npos ? path.c_str() : path.c_str() + slash + 1;
+    std::string_view folder = platform::ParentFolder(path);
+    name = path.c_str() + (path.size() - platform::AfterLastSeparator(path).size());
     at = m_keepFolder ? FolderFd(folder) : (ownFolder = platform::OpenFolder(std::string(folder)));
     if (at < 0) return false;
   }
