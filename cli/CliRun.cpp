@@ -119,7 +119,9 @@ int ReadFolder(const CliOptions& options, OutputSink& sink, std::FILE* err) {
   reader.SetPath(folder);
   reader.SetPattern(options.patterns);
 
-  EntryFilter filter = MakeEntryFilter(options);
+  // A reader that went away (seen in the walk's yields, also those inside a file) ends the test
+  // of a large file at once.
+  EntryFilter filter = MakeEntryFilter(options, [&reader] { return reader.Cancel(); });
   std::unique_ptr<EntryPrinter> printer = MakeEntryPrinter(options, sink);
   const bool saving = !options.saveList.empty();
   std::vector<std::string> listed(1);  // slots 1..n, as the file list writer takes them
@@ -154,13 +156,14 @@ int ReadFolder(const CliOptions& options, OutputSink& sink, std::FILE* err) {
 
 }  // namespace
 
-EntryFilter MakeEntryFilter(const CliOptions& options) {
+EntryFilter MakeEntryFilter(const CliOptions& options, std::function<bool()> cancelled) {
   if (!options.text) return {};
   // The window's rule: with search bytes only the files that contain them, without (an empty text,
   // a list without a valid byte) every entry, and no file is opened.
   auto test = std::make_shared<ContentTest>(
       SearchCriteria::FromUtf8Input(*options.text, options.textMode, options.caseSensitive));
   if (!test->Criteria().HasContentTest()) return {};
+  if (cancelled) test->SetCancel(std::move(cancelled));
   return [test](const std::string& path, int16_t) { return test->IsListed(path); };
 }
 

@@ -13,7 +13,8 @@
 // Decides whether a delivered entry is printed (typ: 0 file, 1 folder). Empty: every entry.
 using EntryFilter = std::function<bool(const std::string& path, int16_t typ)>;
 
-EntryFilter MakeEntryFilter(const CliOptions& options);
+// `cancelled` ends the test of a file in the middle of it (the file then counts as not containing).
+EntryFilter MakeEntryFilter(const CliOptions& options, std::function<bool()> cancelled = {});
 std::unique_ptr<EntryPrinter> MakeEntryPrinter(const CliOptions& options, OutputSink& sink);
 
 int RunCli(const CliOptions& options, std::FILE* out, std::FILE* err);

@@ -277,4 +277,34 @@ TEST_F(CliProgram, ReaderThatWentAwayEndsTheRun) {
   }
 }
 
+TEST_F(CliProgram, ReaderThatWentAwayEndsTheTestOfALargeFile) {
+  // 64 GiB without the text: read to its end, the run would go on for a minute and more.
+  const std::string big = dir.SparseFile("big/huge.bin", 64LL << 30);
+  const int watch = inotify_init1(IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, big.c_str(), IN_ACCESS), 0);
+  Started s = StartProgram({"-t", "nirgends", "-n", "*.bin", dir.Path("big")}, SigPipe::Ignored);
+  alignas(inotify_event) char buf[4096];
+  ASSERT_GT(read(watch, buf, sizeof buf), 0);  // the file is being read
+  close(watch);
+  close(s.out);
+  s.out = -1;
+  // What the program read in all, taken from its accounting once it has ended (still unreaped).
+  siginfo_t info = {};
+  ASSERT_EQ(waitid(P_PID, static_cast<id_t>(s.pid), &info, WEXITED | WNOWAIT), 0);
+  std::ifstream io("/proc/" + std::to_string(s.pid) + "/io");
+  long long readBytes = -1;
+  for (std::string key; io >> key;) {
+    long long value = 0;
+    io >> value;
+    if (key == "rchar:") readBytes = value;
+  }
+  Result r = FinishProgram(s);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  // The test gave up at its next piece: a few chunks, not the file's 64 GiB.
+  EXPECT_GE(readBytes, 0);
+  EXPECT_LT(readBytes, 1LL << 30);
+}
+
 }  // namespace
