@@ -3,8 +3,6 @@
 #include <charconv>
 #include <functional>
 
-#include "platform/core/CodePage1252.h"
-
 namespace {
 
 // One option: its names, whether it takes a value, and what it does to the options (an error text,
@@ -36,16 +34,6 @@ std::string SetLimit(CliOptions& o, const std::string& text) {
   if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() || n < 0)
     return "invalid --limit '" + text + "' (a whole number >= 0)";
   o.limit = n;
-  return {};
-}
-
-// The text arrives as UTF-8 and is searched as the window would: normal text and unicode in its
-// Windows-1252 characters, which it must be able to hold; a value list reads every character
-// (see SearchCriteria::FromUtf8Input). Checked once the mode is known.
-std::string CheckText(const CliOptions& o) {
-  if (!o.text || o.textMode == TextMode::Hex || o.textMode == TextMode::Decimal) return {};
-  if (!cp1252::FromUtf8(*o.text))
-    return "TEXT is not UTF-8 or holds a character that Windows-1252 cannot hold";
   return {};
 }
 
@@ -184,7 +172,6 @@ CliParseResult ParseCliOptions(const std::vector<std::string>& args) {
       return fail("--load-list takes no folder and no other options than --long and --null");
     return r;
   }
-  if (std::string error = CheckText(r.options); !error.empty()) return fail(error);
   if (operands.empty()) return fail("missing FOLDER (see --help)");
   if (operands.size() > 1) return fail("more than one FOLDER given: '" + operands[1] + "'");
   if (operands[0].empty()) return fail("FOLDER is empty");
@@ -211,9 +198,16 @@ const char* CliUsage() {
          "                             --long: each record's path, stored time and size in bytes\n"
          "\n"
          "Prints one line per entry in the order the folder walk finds them (folders end with \"/\").\n"
-         "With a TEXT only files that contain it are printed, no folders. TEXT is searched in its\n"
-         "Windows-1252 bytes; unicode: its 16-bit little-endian form; hex and ascii: a \";\"-separated\n"
-         "list of byte values, hexadecimal or decimal. A list without a valid byte tests no content.\n"
+         "With a TEXT only files that contain it are printed, no folders. TEXT may hold any character;\n"
+         "by its mode it is read as:\n"
+         "  text        the text in every form a file may hold it: Windows-1252 (when that has every\n"
+         "              character of TEXT), UTF-8 composed and UTF-8 decomposed. Without -c letter case\n"
+         "              is folded in each form, one letter for one (\"ß\" never matches \"ss\"):\n"
+         "              -t größe finds Größe and GRÖßE in all three forms, not GROSSE.\n"
+         "              A TEXT that is not UTF-8 is searched as its own bytes.\n"
+         "  unicode     its 16-bit little-endian form (UTF-16LE), case folded alike without -c\n"
+         "  hex, ascii  a \";\"-separated list of byte values, hexadecimal or decimal; every character\n"
+         "              counts. A list without a valid byte tests no content.\n"
          "With --long a tab, line break or other control character inside a field prints as \"?\".\n"
          "Exit status:\n"
          "  0  at least one entry was printed\n"

@@ -69,13 +69,52 @@ TEST(CliContent, PrintsWhatTheWindowWouldList) {
   }
 }
 
+// Any text is accepted in every mode; normal text finds every form a file may hold it in.
+TEST(CliContent, TextInEveryForm) {
+  TestDir dir;
+  dir.File("cp1252.txt", "Gr\xF6\xDF" "e");
+  dir.File("nfc.txt", "Gr\xC3\xB6\xC3\x9F" "e");
+  dir.File("nfd.txt", "Gro\xCC\x88\xC3\x9F" "e");
+  dir.File("utf16.txt", std::string("G\0r\0\xF6\0\xDF\0e\0", 10));
+  dir.File("GROSSE.txt", "GROSSE");
+  dir.File("ru.txt", "\xD0\x9F\xD0\xA0\xD0\x98\xD0\x92\xD0\x95\xD0\xA2");  // ПРИВЕТ
+  dir.File("ru16.txt", std::string("\x1F\x04\x20\x04\x18\x04\x12\x04\x15\x04\x22\x04", 12));
+  dir.File("raw.bin", "x\xFF\xFEy");
+  const std::string groesse = "Gr\xC3\xB6\xC3\x9F" "e";
+  const std::string privet = "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82";
+  const struct {
+    const char* name;
+    std::vector<std::string> options;
+    std::set<std::string> expected;
+    int status;
+  } cases[] = {
+      {"Gr\u00F6\u00DFe in Windows-1252, UTF-8 composed and decomposed", {"-t", groesse},
+       {"cp1252.txt", "nfc.txt", "nfd.txt"}, 0},
+      {"the same, exact", {"-c", "-t", groesse}, {"cp1252.txt", "nfc.txt", "nfd.txt"}, 0},
+      {"\u043F\u0440\u0438\u0432\u0435\u0442 finds its capitals", {"-t", privet}, {"ru.txt"}, 0},
+      {"\u043F\u0440\u0438\u0432\u0435\u0442, exact", {"-c", "-t", privet}, {}, 1},
+      {"\u043F\u0440\u0438\u0432\u0435\u0442 in unicode", {"-m", "unicode", "-t", privet}, {"ru16.txt"}, 0},
+      {"Gr\u00F6\u00DFe in unicode", {"-m", "unicode", "-t", groesse}, {"utf16.txt"}, 0},
+      {"a text that is not UTF-8 is its own bytes", {"-c", "-t", "\xFF\xFE"}, {"raw.bin"}, 0},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.options;
+    args.push_back(dir.Root());
+    Result r = RunProgram(args);
+    std::set<std::string> expected;
+    for (const auto& e : c.expected) expected.insert(dir.Path(e));
+    EXPECT_EQ(Lines(r.out), expected) << c.name;
+    EXPECT_EQ(r.status, c.status) << c.name << ": " << r.err;
+  }
+  Result help = RunProgram({"--help"});
+  for (const char* form : {"Windows-1252", "UTF-8 composed", "UTF-8 decomposed", "UTF-16LE"})
+    EXPECT_NE(help.out.find(form), std::string::npos) << form;
+}
+
 TEST(CliContent, BadTextOrMode) {
   TestDir dir;
   dir.File("a.txt", "x");
   const std::vector<std::string> bad[] = {
-      {"-t", "\xCE\xA9"},  // Ω: no Windows-1252 character
-      {"-t", "\xFF\xFE"},  // not UTF-8
-      {"-t", "\xCE\xA9", "-m", "unicode"},
       {"-m", "binary", "-t", "x"},
       {"-t"},
   };
