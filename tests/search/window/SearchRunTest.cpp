@@ -117,6 +117,41 @@ TEST_F(SearchRunTest, TextSearchInEveryModeAndCaseMode) {
   }
 }
 
+// "normaler Text" finds a word in every form a Linux or Windows file holds it in, with and without
+// "Groß-/Kleinschreibung"; "Unicode" finds its 16-bit form. The stored bytes are written out so
+// that no editor's normalization changes them.
+TEST_F(SearchRunTest, NormalTextFindsTheWordInEveryFormAFileHoldsIt) {
+  const std::string root = m_tree.Folder("f");
+  m_tree.File("f/cp1252.txt", "Gr\xF6\xDF" "e");
+  m_tree.File("f/nfc.txt", "Gr\xC3\xB6\xC3\x9F" "e");
+  m_tree.File("f/nfd.txt", "Gro\xCC\x88\xC3\x9F" "e");
+  m_tree.File("f/upper-nfd.txt", "GRO\xCC\x88\xC3\x9F" "E");
+  m_tree.File("f/utf16.txt", std::string("G\0r\0\xF6\0\xDF\0e\0", 10));
+  m_tree.File("f/grosse.txt", "GROSSE");
+  const std::string groesse = "Gr\xC3\xB6\xC3\x9F" "e";
+
+  struct Case {
+    int option;
+    bool caseSensitive;
+    std::set<std::string> names;
+  } cases[] = {
+      {0, true, {"cp1252.txt", "nfc.txt", "nfd.txt"}},
+      {0, false, {"cp1252.txt", "nfc.txt", "nfd.txt", "upper-nfd.txt"}},
+      {1, true, {"utf16.txt"}},
+  };
+  F_SONDRL& w = Window();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("option ") + std::to_string(c.option) + (c.caseSensitive ? " exact" : ""));
+    w.optA(c.option)->setChecked(true);
+    w.chkBin()->setChecked(c.caseSensitive);
+    Search("*.*", root, groesse);
+    std::set<std::string> names;
+    for (const std::string& p : Rows()) names.insert(p.substr(root.size() + 1));
+    EXPECT_EQ(names, c.names);
+    EXPECT_EQ(Status(), std::to_string(c.names.size()) + " Dateien gefunden");
+  }
+}
+
 // The limit counts rows, not reported entries: in the text search only four of five entries become
 // rows, and the list still fills to exactly 1499.
 TEST_F(SearchRunTest, RowLimitStopsAt1499RowsWithOneMessage) {
