@@ -23,6 +23,27 @@ std::set<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// One run of the program on dir's tree: the options, the entries it must print (relative to the
+// root) and its exit status.
+struct Case {
+  const char* name;
+  std::vector<std::string> options;
+  std::set<std::string> expected;
+  int status;
+};
+
+void ExpectRuns(const TestDir& dir, const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.options;
+    args.push_back(dir.Root());
+    Result r = RunProgram(args);
+    std::set<std::string> expected;
+    for (const auto& e : c.expected) expected.insert(dir.Path(e));
+    EXPECT_EQ(Lines(r.out), expected) << c.name;
+    EXPECT_EQ(r.status, c.status) << c.name << ": " << r.err;
+  }
+}
+
 TEST(CliContent, PrintsWhatTheWindowWouldList) {
   TestDir dir;
   dir.File("rechnung.txt", "Die Rechnung Nr. 17");
@@ -33,12 +54,7 @@ TEST(CliContent, PrintsWhatTheWindowWouldList) {
   dir.Fifo("sub/fifo");
   const std::set<std::string> everything = {"rechnung.txt", "liefer.txt", "sub/", "sub/unicode.bin",
                                             "sub/umlaut.txt", "sub/leer.txt", "sub/fifo"};
-  const struct {
-    const char* name;
-    std::vector<std::string> options;
-    std::set<std::string> expected;
-    int status;
-  } cases[] = {
+  ExpectRuns(dir, {
       {"no text: every entry, the FIFO too", {}, everything, 0},
       {"text, case-insensitive by default", {"-t", "RECHNUNG"}, {"rechnung.txt"}, 0},
       {"exact comparison", {"-c", "-t", "RECHNUNG"}, {}, 1},
@@ -57,16 +73,7 @@ TEST(CliContent, PrintsWhatTheWindowWouldList) {
       {"hex list with \u03A9", {"-m", "hex", "-t", "2\u03A9"}, {"rechnung.txt"}, 0},
       {"decimal list with \u03A9", {"-t", "82;\u03A9;101", "-m", "ascii"}, {"sub/unicode.bin"}, 0},
       {"name pattern and text together", {"-n", "*.txt;*.bin", "-t", "E"}, {"rechnung.txt", "liefer.txt", "sub/unicode.bin", "sub/umlaut.txt"}, 0},
-  };
-  for (const auto& c : cases) {
-    std::vector<std::string> args = c.options;
-    args.push_back(dir.Root());
-    Result r = RunProgram(args);
-    std::set<std::string> expected;
-    for (const auto& e : c.expected) expected.insert(dir.Path(e));
-    EXPECT_EQ(Lines(r.out), expected) << c.name;
-    EXPECT_EQ(r.status, c.status) << c.name;
-  }
+  });
 }
 
 // Any text is accepted in every mode; normal text finds every form a file may hold it in.
@@ -82,12 +89,7 @@ TEST(CliContent, TextInEveryForm) {
   dir.File("raw.bin", "x\xFF\xFEy");
   const std::string groesse = "Gr\xC3\xB6\xC3\x9F" "e";
   const std::string privet = "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82";
-  const struct {
-    const char* name;
-    std::vector<std::string> options;
-    std::set<std::string> expected;
-    int status;
-  } cases[] = {
+  ExpectRuns(dir, {
       {"Gr\u00F6\u00DFe in Windows-1252, UTF-8 composed and decomposed", {"-t", groesse},
        {"cp1252.txt", "nfc.txt", "nfd.txt"}, 0},
       {"the same, exact", {"-c", "-t", groesse}, {"cp1252.txt", "nfc.txt", "nfd.txt"}, 0},
@@ -96,16 +98,7 @@ TEST(CliContent, TextInEveryForm) {
       {"\u043F\u0440\u0438\u0432\u0435\u0442 in unicode", {"-m", "unicode", "-t", privet}, {"ru16.txt"}, 0},
       {"Gr\u00F6\u00DFe in unicode", {"-m", "unicode", "-t", groesse}, {"utf16.txt"}, 0},
       {"a text that is not UTF-8 is its own bytes", {"-c", "-t", "\xFF\xFE"}, {"raw.bin"}, 0},
-  };
-  for (const auto& c : cases) {
-    std::vector<std::string> args = c.options;
-    args.push_back(dir.Root());
-    Result r = RunProgram(args);
-    std::set<std::string> expected;
-    for (const auto& e : c.expected) expected.insert(dir.Path(e));
-    EXPECT_EQ(Lines(r.out), expected) << c.name;
-    EXPECT_EQ(r.status, c.status) << c.name << ": " << r.err;
-  }
+  });
   Result help = RunProgram({"--help"});
   for (const char* form : {"Windows-1252", "UTF-8 composed", "UTF-8 decomposed", "UTF-16LE"})
     EXPECT_NE(help.out.find(form), std::string::npos) << form;
