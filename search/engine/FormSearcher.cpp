@@ -206,8 +206,16 @@ void FormSearcher::Prepare(const std::vector<TextForm>& forms) {
   ChooseFilters();
 }
 
-// Greedy: the anchor held by the most forms not yet covered, the rarest among those; until every
-// form is covered.
+// What a filter costs per byte of data, in passes of a filter whose bytes never occur: a first
+// filter byte that occurs in most blocks takes the kernel off its fast path, and every candidate
+// costs a full check in each form that holds the anchor.
+double FilterCost(const Anchor& a, size_t checks) {
+  return 1 + 3 * std::min(1.0, 64 * std::min(a.class1.share, a.class2.share)) + 400 * a.share * checks;
+}
+
+// Greedy cover: the anchor with the least cost per form it covers among those not yet covered,
+// until every form is covered. One filter for all forms is chosen where its bytes are about as
+// rare as those of separate filters.
 void FormSearcher::ChooseFilters() {
   std::vector<Anchor> anchors;
   for (size_t i = 0; i < m_forms.size(); ++i)
@@ -216,14 +224,20 @@ void FormSearcher::ChooseFilters() {
   size_t left = m_forms.size();
   while (left > 0) {
     const Anchor* best = nullptr;
-    size_t bestCover = 0;
+    double bestCost = 0;
     for (const Anchor& a : anchors) {
-      size_t cover = 0;
-      for (size_t g = 0; g < m_forms.size(); ++g)
-        if (!covered[g] && !PlacesOf(a, m_forms[a.form], m_forms[g]).empty()) ++cover;
-      if (cover > bestCover || (cover == bestCover && cover > 0 && a.share < best->share)) {
+      size_t cover = 0, checks = 0;
+      for (size_t g = 0; g < m_forms.size(); ++g) {
+        if (covered[g]) continue;
+        size_t places = PlacesOf(a, m_forms[a.form], m_forms[g]).size();
+        cover += places > 0;
+        checks += places;
+      }
+      if (cover == 0) continue;
+      double cost = FilterCost(a, checks) / static_cast<double>(cover);
+      if (!best || cost < bestCost) {
         best = &a;
-        bestCover = cover;
+        bestCost = cost;
       }
     }
     Group group;

@@ -156,8 +156,9 @@ TEST(FormSearcher, NearMissesStayExact) {
   }
 }
 
-// Only the forms that differ are searched: an ASCII text is one plain needle; a German word with
-// ASCII letters is one filter for all three forms.
+// Only the forms that differ are searched: an ASCII text is one plain needle, and forms share a
+// filter where their common part holds rare bytes; where it holds only common letters, the rare
+// bytes of each form make better filters.
 TEST(FormSearcher, FormsThatAgreeShareTheirSearch) {
   const struct {
     std::string text;
@@ -166,8 +167,9 @@ TEST(FormSearcher, FormsThatAgreeShareTheirSearch) {
   } cases[] = {
       {"Rechnung", false, 1},
       {"Rechnung", true, 1},
-      {"gr\xC3\xB6\xC3\x9F" "enordnung", false, 1},
-      {"gr\xC3\xB6\xC3\x9F" "enordnung", true, 1},
+      {"gr\xC3\xB6\xC3\x9F" "enordnung", false, 3},
+      {"gr\xC3\xB6\xC3\x9F" "enordnung", true, 3},
+      {"Gr\xC3\xB6\xC3\x9F" "e-4711", false, 1},
       {"\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", false, 1},  // привет: NFC = NFD
       {"\xC3\xB6", false, 3},
   };
