@@ -1,6 +1,7 @@
 #include "search/engine/FormSearcher.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/core/CodePage1252.h"
 #include "search/engine/ByteFrequency.h"
@@ -116,16 +117,16 @@ std::vector<Anchor> AnchorsOf(const FormBytes& form, size_t index) {
   return out;
 }
 
-// The characters at which a form holds the characters of an anchor.
-std::vector<size_t> PlacesOf(const Anchor& a, const FormBytes& owner, const FormBytes& form) {
-  std::vector<size_t> out;
+// The first character at which a form holds the characters of an anchor. One place is enough:
+// every occurrence of the form holds the anchor there, and the filter finds it at every byte.
+std::optional<size_t> PlaceOf(const Anchor& a, const FormBytes& owner, const FormBytes& form) {
   const size_t span = a.last - a.first + 1;
   for (size_t k = 0; k + span <= form.units.size(); ++k) {
     size_t j = 0;
     while (j < span && form.units[k + j] == owner.units[a.first + j]) ++j;
-    if (j == span) out.push_back(k);
+    if (j == span) return k;
   }
-  return out;
+  return std::nullopt;
 }
 
 // A form without a character of one length cannot anchor a filter: it is split into forms in
@@ -226,15 +227,11 @@ void FormSearcher::ChooseFilters() {
     const Anchor* best = nullptr;
     double bestCost = 0;
     for (const Anchor& a : anchors) {
-      size_t cover = 0, checks = 0;
-      for (size_t g = 0; g < m_forms.size(); ++g) {
-        if (covered[g]) continue;
-        size_t places = PlacesOf(a, m_forms[a.form], m_forms[g]).size();
-        cover += places > 0;
-        checks += places;
-      }
+      size_t cover = 0;
+      for (size_t g = 0; g < m_forms.size(); ++g)
+        if (!covered[g] && PlaceOf(a, m_forms[a.form], m_forms[g])) ++cover;
       if (cover == 0) continue;
-      double cost = FilterCost(a, checks) / static_cast<double>(cover);
+      double cost = FilterCost(a, cover) / static_cast<double>(cover);
       if (!best || cost < bestCost) {
         best = &a;
         bestCost = cost;
@@ -254,10 +251,9 @@ void FormSearcher::ChooseFilters() {
     f.check = &FormSearcher::CheckCandidate;
     for (size_t g = 0; g < m_forms.size(); ++g) {
       if (covered[g]) continue;
-      std::vector<size_t> places = PlacesOf(*best, m_forms[best->form], m_forms[g]);
-      if (places.empty()) continue;
-      for (size_t k : places) group.checks.push_back({g, k});
-      group.forms.push_back(g);
+      std::optional<size_t> place = PlaceOf(*best, m_forms[best->form], m_forms[g]);
+      if (!place) continue;
+      group.checks.push_back({g, *place});
       covered[g] = true;
       --left;
     }
@@ -302,8 +298,8 @@ FormSearcher::Result FormSearcher::RunGroup(const Group& group, const unsigned c
   // occurrence earlier.
   const size_t anchor = from + o.pos;
   const size_t restart = anchor > m_maxLength ? anchor - m_maxLength : 0;
-  for (size_t form : group.forms)
-    if (m_linear[form].Occurs(data + restart, size - restart)) return Result::Found;
+  for (const Check& c : group.checks)
+    if (m_linear[c.form].Occurs(data + restart, size - restart)) return Result::Found;
   return Result::NotToTheEnd;
 }
 

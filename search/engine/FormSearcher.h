@@ -43,8 +43,7 @@ class FormSearcher {
   };
   struct Group {
     findkernel::Filter filter;  // over the anchor; the full check is CheckCandidate
-    std::vector<Check> checks;
-    std::vector<size_t> forms;  // the forms of the checks, each once
+    std::vector<Check> checks;  // one per form
   };
   struct ScanContext;
   enum class Result { Found, NotInRange, NotToTheEnd };

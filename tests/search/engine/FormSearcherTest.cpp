@@ -156,6 +156,35 @@ TEST(FormSearcher, NearMissesStayExact) {
   }
 }
 
+// The Unicode option folds whole 16-bit characters: "š" (61 01) once matched "Ł" (41 01) because
+// its low byte was folded like the letter a.
+TEST(FormSearcher, UnicodeFoldsCharactersNotBytes) {
+  auto utf16 = [](std::u16string s) {
+    std::string out;
+    for (char16_t u : s) out += {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
+    return out;
+  };
+  const struct {
+    std::string text;
+    std::string hay;
+    bool expected;
+  } cases[] = {
+      {"\xC5\xA1", utf16(u"\u0141"), false},                 // š, Ł
+      {"\xC5\xA1", utf16(u"\u0160"), true},                  // š, Š
+      {"\xC3\xA4", utf16(u"x\u00C4"), true},                 // ä, Ä
+      {"\xD0\xBF\xD1\x80\xD0\xB8", utf16(u"\u041F\u0420\u0418"), true},  // при, ПРИ
+      {"\xC3\x9F", utf16(u"\u1E9E"), true},                  // ß, ẞ
+      {"\xC3\x9F", utf16(u"ss"), false},
+      {"k", utf16(u"\u212A"), false},                         // the Kelvin sign is no ASCII k
+  };
+  for (const auto& c : cases) {
+    FormSearcher searcher;
+    searcher.Prepare({Utf16TextForm(c.text, false)});
+    EXPECT_EQ(searcher.Contains(reinterpret_cast<const unsigned char*>(c.hay.data()), c.hay.size()), c.expected)
+        << c.text;
+  }
+}
+
 // Only the forms that differ are searched: an ASCII text is one plain needle, and forms share a
 // filter where their common part holds rare bytes; where it holds only common letters, the rare
 // bytes of each form make better filters.
