@@ -64,8 +64,10 @@ check_agree() {
   local i
   local out
   for i in "${!cmds[@]}"; do
-    out="$(bash -c "${cmds[$i]}" | sort)"
-    counts+=("$(printf '%s\n' "$out" | md5sum | cut -c1-8) $(printf '%s\n' "$out" | grep -c .)")
+    # Exit status 1: nothing found.
+    out="$(bash -c "${cmds[$i]}")" || [ $? = 1 ]
+    out="$(printf '%s\n' "$out" | sort)"
+    counts+=("$(printf '%s\n' "$out" | md5sum | cut -c1-8) $(printf '%s\n' "$out" | { grep -c . || true; })")
   done
   echo "$label: files found (checksum count):"
   for i in "${!cmds[@]}"; do printf '  %-8s %s\n' "${names[$i]}" "${counts[$i]}"; done
@@ -79,14 +81,15 @@ check_agree() {
 }
 
 # Times the commands in rounds and prints their medians; sets the caller's w and c to them
-# (seconds of wall and of cpu time).
+# (seconds of wall and of cpu time). Further arguments go to hyperfine.
 time_cmds() {
   local label="$1"
+  shift
   local -a wall cpu
   local i r
   for i in "${!cmds[@]}"; do wall[$i]=""; cpu[$i]=""; done
   for ((r = 1; r <= rounds; r++)); do
-    hyperfine -N --style none --warmup 1 --runs "$runs" --export-json "$json" "${cmds[@]}" >/dev/null 2>&1
+    hyperfine -N --style none --warmup 1 --runs "$runs" --export-json "$json" "$@" "${cmds[@]}" >/dev/null 2>&1
     for i in "${!cmds[@]}"; do
       wall[$i]+="$(jq ".results[$i].median" "$json") "
       cpu[$i]+="$(jq ".results[$i].user + .results[$i].system" "$json") "
@@ -143,7 +146,8 @@ run_umlaut() {
     echo "  $found files hold $umlaut; the corpus must not" >&2
     exit 1
   fi
-  time_cmds "$label"
+  # Finding nothing is exit status 1.
+  time_cmds "$label" --ignore-failure
   awk -v o="${w[0]}" -v r="${w[1]}" -v co="${c[0]}" -v cr="${c[1]}" -v l="$1" 'BEGIN {
     printf "%s ratio ours/rg:   umlauts case-insensitive %.2f   (cpu %.2f)\n", l, o / r, co / cr
   }'
