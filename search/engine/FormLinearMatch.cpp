@@ -2,7 +2,7 @@
 
 #include <unicode/utf8.h>
 
-#include <map>
+#include <algorithm>
 
 #include "platform/core/CodePage1252.h"
 
@@ -26,13 +26,9 @@ struct Kmp {
 }  // namespace
 
 LinearFormMatcher::LinearFormMatcher(const TextForm& form) : m_encoding(form.encoding) {
-  std::map<std::vector<char32_t>, uint32_t> ids;
-  for (const std::vector<char32_t>& chars : form.chars) {
-    auto [it, added] = ids.emplace(chars, static_cast<uint32_t>(ids.size()));
-    if (added)
-      for (char32_t cp : chars) m_class.emplace(cp, it->second);
-    m_pattern.push_back(it->second);
-  }
+  for (uint32_t id = 0; id < form.classes.size(); ++id)
+    for (char32_t cp : form.classes[id]) m_class.emplace(cp, id);
+  m_pattern = form.text;
   m_fail.assign(m_pattern.size(), 0);
   for (size_t i = 1, k = 0; i < m_pattern.size(); ++i) {
     while (k > 0 && m_pattern[i] != m_pattern[k]) k = m_fail[k - 1];

@@ -24,13 +24,19 @@ struct UnitBytes {
 };
 
 struct FormBytes {
-  TextForm form;  // the characters (variants the encoding cannot hold are left out)
-  std::vector<UnitBytes> units;
+  TextForm form;  // the characters, for the linear matcher
+  std::vector<UnitBytes> classes;
+  std::vector<uint32_t> units;  // per character, its class
   size_t minLength = 0, maxLength = 0;
 
-  bool SameBytes(const FormBytes& o) const { return units == o.units; }
+  size_t Size() const { return units.size(); }
+  const UnitBytes& Unit(size_t i) const { return classes[units[i]]; }
+  bool SameBytes(const FormBytes& o) const;
+  // Lets only the variants of one length stand at character i.
+  void KeepLength(size_t i, size_t length);
 };
 
+// Variants that the encoding cannot hold are left out.
 FormBytes EncodeForm(const TextForm& form);
 
 // Whether the form occurs in data[0, size) with its character `unit` starting at data[at].

@@ -40,6 +40,8 @@ struct Anchor {
 // to be held by the other forms too.
 constexpr size_t kAnchorReach = 32;
 
+constexpr size_t kAnchorsPerForm = 16;
+
 // The best anchor among the characters [begin, end) of a form, each of one fixed length.
 Anchor BestAnchorIn(const FormBytes& form, size_t index, size_t begin, size_t end) {
   struct Place {
@@ -50,7 +52,7 @@ Anchor BestAnchorIn(const FormBytes& form, size_t index, size_t begin, size_t en
   std::vector<size_t> unitStart;
   size_t at = 0;
   for (size_t u = begin; u < end; ++u) {
-    const UnitBytes& unit = form.units[u];
+    const UnitBytes& unit = form.Unit(u);
     unitStart.push_back(at);
     for (size_t k = 0; k < unit.maxLength; ++k) {
       std::vector<unsigned char> values;
@@ -98,13 +100,13 @@ Anchor BestAnchorIn(const FormBytes& form, size_t index, size_t begin, size_t en
 std::vector<Anchor> AnchorsOf(const FormBytes& form, size_t index) {
   std::vector<Anchor> out;
   auto stretches = [&](auto fits) {
-    for (size_t begin = 0; begin < form.units.size();) {
-      if (!fits(form.units[begin])) {
+    for (size_t begin = 0; begin < form.Size();) {
+      if (!fits(form.Unit(begin))) {
         ++begin;
         continue;
       }
       size_t end = begin;
-      while (end < form.units.size() && fits(form.units[end])) ++end;
+      while (end < form.Size() && fits(form.Unit(end))) ++end;
       out.push_back(BestAnchorIn(form, index, begin, end));
       begin = end;
     }
@@ -114,6 +116,12 @@ std::vector<Anchor> AnchorsOf(const FormBytes& form, size_t index) {
     return u.maxLength == 1 && std::all_of(u.variants.begin(), u.variants.end(),
                                            [](const std::string& v) { return static_cast<unsigned char>(v[0]) < 0x80; });
   });
+  // A long text has many stretches; the rarest few are enough to choose from.
+  if (out.size() > kAnchorsPerForm) {
+    std::partial_sort(out.begin(), out.begin() + kAnchorsPerForm, out.end(),
+                      [](const Anchor& a, const Anchor& b) { return a.share < b.share; });
+    out.resize(kAnchorsPerForm);
+  }
   return out;
 }
 
@@ -121,31 +129,35 @@ std::vector<Anchor> AnchorsOf(const FormBytes& form, size_t index) {
 // every occurrence of the form holds the anchor there, and the filter finds it at every byte.
 std::optional<size_t> PlaceOf(const Anchor& a, const FormBytes& owner, const FormBytes& form) {
   const size_t span = a.last - a.first + 1;
-  for (size_t k = 0; k + span <= form.units.size(); ++k) {
+  for (size_t k = 0; k + span <= form.Size(); ++k) {
     size_t j = 0;
-    while (j < span && form.units[k + j] == owner.units[a.first + j]) ++j;
+    while (j < span && form.Unit(k + j) == owner.Unit(a.first + j)) ++j;
     if (j == span) return k;
   }
   return std::nullopt;
 }
 
 // A form without a character of one length cannot anchor a filter: it is split into forms in
-// which one such character has variants of one length only.
-std::vector<TextForm> SplitByLength(const TextForm& form, const FormBytes& bytes) {
+// which one such character has variants of one length only. The parts keep the whole form for
+// the linear matcher, which then finds what any part finds: their union, as before the split.
+std::vector<FormBytes> SplitByLength(const FormBytes& form) {
   size_t pick = 0;
-  for (size_t u = 1; u < bytes.units.size(); ++u)
-    if (bytes.units[u].variants.size() < bytes.units[pick].variants.size()) pick = u;
-  std::vector<TextForm> out;
-  for (size_t length = bytes.units[pick].minLength; length <= bytes.units[pick].maxLength; ++length) {
-    TextForm part = form;
-    part.chars[pick].clear();
-    for (char32_t cp : form.chars[pick]) {
-      std::optional<std::string> b = EncodeChar(cp, form.encoding);
-      if (b && b->size() == length) part.chars[pick].push_back(cp);
-    }
-    if (!part.chars[pick].empty()) out.push_back(std::move(part));
+  for (size_t u = 1; u < form.Size(); ++u)
+    if (form.Unit(u).variants.size() < form.Unit(pick).variants.size()) pick = u;
+  std::vector<FormBytes> out;
+  for (size_t length = form.Unit(pick).minLength; length <= form.Unit(pick).maxLength; ++length) {
+    FormBytes part = form;
+    part.KeepLength(pick, length);
+    if (!part.Unit(pick).variants.empty()) out.push_back(std::move(part));
   }
   return out;
+}
+
+// What a filter costs per byte of data, in passes of a filter whose bytes never occur: a first
+// filter byte that occurs in most blocks takes the kernel off its fast path, and every candidate
+// costs a full check in each form that holds the anchor.
+double FilterCost(const Anchor& a, size_t checks) {
+  return 1 + 3 * std::min(1.0, 64 * std::min(a.class1.share, a.class2.share)) + 400 * a.share * checks;
 }
 
 }  // namespace
@@ -159,8 +171,8 @@ void FormSearcher::Prepare(const std::vector<TextForm>& forms) {
   m_minLength = m_maxLength = 0;
 
   auto add = [this](FormBytes bytes) {
-    bool holdsNothing = bytes.units.empty() ||
-                        std::any_of(bytes.units.begin(), bytes.units.end(),
+    bool holdsNothing = bytes.Size() == 0 ||
+                        std::any_of(bytes.classes.begin(), bytes.classes.end(),
                                     [](const UnitBytes& u) { return u.variants.empty(); });
     if (holdsNothing) return;
     for (const FormBytes& f : m_forms)
@@ -169,12 +181,13 @@ void FormSearcher::Prepare(const std::vector<TextForm>& forms) {
   };
   for (const TextForm& form : forms) {
     FormBytes bytes = EncodeForm(form);
-    bool anyFixed = std::any_of(bytes.units.begin(), bytes.units.end(), [](const UnitBytes& u) { return u.Fixed(); });
-    if (anyFixed || bytes.units.empty()) {
+    bool anyFixed = false;
+    for (size_t i = 0; i < bytes.Size() && !anyFixed; ++i) anyFixed = bytes.Unit(i).Fixed();
+    if (anyFixed || bytes.Size() == 0) {
       add(std::move(bytes));
       continue;
     }
-    for (const TextForm& part : SplitByLength(bytes.form, bytes)) add(EncodeForm(part));
+    for (FormBytes& part : SplitByLength(bytes)) add(std::move(part));
   }
   if (m_forms.empty()) return;
   m_minLength = SIZE_MAX;
@@ -185,19 +198,19 @@ void FormSearcher::Prepare(const std::vector<TextForm>& forms) {
   }
 
   // One form of single bytes, each exact or with its Windows-1252 pair: the plain byte search.
-  if (m_forms.size() == 1 && m_forms[0].maxLength == m_forms[0].units.size()) {
+  if (m_forms.size() == 1 && m_forms[0].maxLength == m_forms[0].Size()) {
     const unsigned char* up = cp1252::UpperTable();
     bool exact = true, pairs = true;
-    std::string needle;
-    for (const UnitBytes& u : m_forms[0].units) {
+    for (const UnitBytes& u : m_forms[0].classes) {
       const unsigned char b = static_cast<unsigned char>(u.variants[0][0]);
-      needle += static_cast<char>(b);
       exact = exact && u.variants.size() == 1;
       std::vector<std::string> pair;
       for (int x = 0; x < 256; ++x)
         if (up[x] == up[b]) pair.emplace_back(1, static_cast<char>(x));
       pairs = pairs && u.variants == pair;
     }
+    std::string needle;
+    for (size_t i = 0; i < m_forms[0].Size(); ++i) needle += m_forms[0].Unit(i).variants[0];
     if (exact || pairs) {
       m_bytes.Prepare(needle, exact ? 0 : 1);
       m_plain = true;
@@ -205,13 +218,6 @@ void FormSearcher::Prepare(const std::vector<TextForm>& forms) {
     }
   }
   ChooseFilters();
-}
-
-// What a filter costs per byte of data, in passes of a filter whose bytes never occur: a first
-// filter byte that occurs in most blocks takes the kernel off its fast path, and every candidate
-// costs a full check in each form that holds the anchor.
-double FilterCost(const Anchor& a, size_t checks) {
-  return 1 + 3 * std::min(1.0, 64 * std::min(a.class1.share, a.class2.share)) + 400 * a.share * checks;
 }
 
 // Greedy cover: the anchor with the least cost per form it covers among those not yet covered,

@@ -48,8 +48,8 @@ SearchCriteria SearchCriteria::FromUtf8Input(std::string_view utf8, TextMode mod
   if (utf8.empty()) return c;
   if (mode == TextMode::Unicode) {
     c.forms = {Utf16TextForm(utf8, caseSensitive)};
-    for (const std::vector<char32_t>& chars : Utf16TextForm(utf8, true).chars)
-      c.searchBytes += *EncodeChar(chars[0], FormEncoding::Utf16LE);
+    const TextForm typed = Utf16TextForm(utf8, true);
+    for (size_t i = 0; i < typed.Size(); ++i) c.searchBytes += *EncodeChar(typed.At(i)[0], FormEncoding::Utf16LE);
   } else {
     c.forms = NormalTextForms(utf8, caseSensitive);
     std::optional<std::string> bytes = cp1252::FromUtf8(utf8);

@@ -1,12 +1,30 @@
 #include "search/engine/TextForms.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "platform/core/CodePage1252.h"
 #include "platform/core/NameCase.h"
 #include "search/engine/UnicodeData.h"
 
 namespace {
+
+// Builds a form character by character; a class is looked up by its first character.
+class FormBuilder {
+ public:
+  explicit FormBuilder(FormEncoding encoding) { m_form.encoding = encoding; }
+
+  void Append(std::vector<char32_t> variants) {
+    auto [it, added] = m_index.emplace(variants[0], static_cast<uint32_t>(m_form.classes.size()));
+    if (added) m_form.classes.push_back(std::move(variants));
+    m_form.text.push_back(it->second);
+  }
+  TextForm Take() { return std::move(m_form); }
+
+ private:
+  TextForm m_form;
+  std::unordered_map<char32_t, uint32_t> m_index;
+};
 
 std::vector<char32_t> Windows1252Variants(unsigned char b, bool caseSensitive) {
   std::vector<char32_t> out{cp1252::ToCodePoint(b)};
@@ -21,27 +39,28 @@ std::vector<char32_t> Windows1252Variants(unsigned char b, bool caseSensitive) {
 // stable: whether a variant may stand in this form (it survives the form's normalization).
 template <typename Stable>
 TextForm UnicodeForm(const std::u32string& text, FormEncoding encoding, bool caseSensitive, Stable stable) {
-  TextForm form;
-  form.encoding = encoding;
+  FormBuilder form(encoding);
+  std::unordered_map<char32_t, std::vector<char32_t>> known;  // the variants of each character once
   for (char32_t cp : text) {
     if (caseSensitive) {
-      form.chars.push_back({cp});
+      form.Append({cp});
       continue;
     }
-    std::vector<char32_t> variants;
-    for (char32_t v : unicodedata::CaseVariants(cp))
-      if (v == cp || stable(v)) variants.push_back(v);
-    form.chars.push_back(std::move(variants));
+    auto [it, added] = known.try_emplace(cp);
+    if (added)
+      for (char32_t v : unicodedata::CaseVariants(cp))
+        if (v == cp || stable(v)) it->second.push_back(v);
+    form.Append(it->second);
   }
-  return form;
+  return form.Take();
 }
 
 }  // namespace
 
 TextForm ByteTextForm(std::string_view bytes, bool caseSensitive) {
-  TextForm form;
-  for (char c : bytes) form.chars.push_back(Windows1252Variants(static_cast<unsigned char>(c), caseSensitive));
-  return form;
+  FormBuilder form(FormEncoding::Windows1252);
+  for (char c : bytes) form.Append(Windows1252Variants(static_cast<unsigned char>(c), caseSensitive));
+  return form.Take();
 }
 
 std::vector<TextForm> NormalTextForms(std::string_view utf8, bool caseSensitive) {

@@ -2,6 +2,7 @@
 // The ways in which a file may hold the contained text. A form is the text in one encoding,
 // character by character, where each position lists every character that counts as the one
 // typed there: the character itself, and without "Groß-/Kleinschreibung" its case variants.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,7 +12,13 @@ enum class FormEncoding { Windows1252, Utf8, Utf16LE };
 
 struct TextForm {
   FormEncoding encoding = FormEncoding::Windows1252;
-  std::vector<std::vector<char32_t>> chars;  // each list ascending
+  // The sets of characters that count as a typed character, each ascending and each once. Sets
+  // share no character: case variants form classes.
+  std::vector<std::vector<char32_t>> classes;
+  std::vector<uint32_t> text;  // per typed character, its class
+
+  size_t Size() const { return text.size(); }
+  const std::vector<char32_t>& At(size_t i) const { return classes[text[i]]; }
 };
 
 // Normal text. A valid UTF-8 text gives its Windows-1252 form (where the code page holds every

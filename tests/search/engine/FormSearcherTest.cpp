@@ -18,9 +18,9 @@ using Units = std::vector<std::vector<std::string>>;
 
 Units UnitsOf(const TextForm& form) {
   Units units;
-  for (const auto& chars : form.chars) {
+  for (size_t i = 0; i < form.Size(); ++i) {
     std::vector<std::string> variants;
-    for (char32_t cp : chars)
+    for (char32_t cp : form.At(i))
       if (auto b = EncodeChar(cp, form.encoding)) variants.push_back(*b);
     units.push_back(variants);
   }
