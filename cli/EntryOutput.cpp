@@ -34,7 +34,9 @@ bool OutputSink::Flush() {
 }
 
 bool OutputSink::ReaderGone() {
-  if (!m_readerGone && !m_failed) {
+  const auto now = std::chrono::steady_clock::now();
+  if (!m_readerGone && !m_failed && now >= m_nextPoll) {
+    m_nextPoll = now + std::chrono::milliseconds(5);
     // A pipe whose reader has closed it reports POLLERR to the writer; files and terminals
     // never do while they can be written.
     pollfd p = {fileno(m_stream), 0, 0};

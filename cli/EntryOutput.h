@@ -1,6 +1,7 @@
 #pragma once
 // The output side of dateisuche-cli: a large buffer in front of a stream, and the printers that
 // turn one entry into bytes. Paths are written byte for byte as the reader delivers them.
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -22,6 +23,7 @@ class OutputSink {
   bool Failed() const { return m_failed; }
   // The reader of a pipe or socket went away: a write failed with EPIPE, or the stream reports
   // the error before anything is written (a run that prints nothing for a while learns it too).
+  // The stream is asked at most every few milliseconds: the walk yields at every file.
   bool ReaderGone();
 
  private:
@@ -30,6 +32,7 @@ class OutputSink {
   std::string m_buffer;
   bool m_failed = false;
   bool m_readerGone = false;
+  std::chrono::steady_clock::time_point m_nextPoll{};
 };
 
 // What ends each printed entry: a line feed, or NUL with -0.

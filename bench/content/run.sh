@@ -3,15 +3,25 @@
 # prints the ratios ours/theirs (below 1.0: ours is faster), exact and case-insensitive:
 #   tree: about 600 MB in 60,000 files and 4,000 folders, the needle in 1 % of the files
 #   big:  4 files of 500 MB, the needle 4 KiB before the end of each
-# Also prints the peak memory of dateisuche-cli on the big files.
+# Also prints the peak memory of dateisuche-cli on the big files. Then, on both corpora, a needle
+# with umlauts that no file holds (so every byte is read), case-insensitive, against rg -i.
 #
 #   bench/content/run.sh [CORPUS_PARENT]      (default bench/out; the corpora are made there once)
 #   BUILD_DIR=build-x bench/content/run.sh    (default build/; needs dateisuche-cli and make-corpus)
-#   ROUNDS=5 RUNS=10 bench/content/run.sh     (each round runs all six programs in turn)
+#   ROUNDS=5 RUNS=10 bench/content/run.sh     (each round runs all programs of a needle in turn)
+#   NEEDLES=umlaut bench/content/run.sh       (ascii, umlaut or all needles; default all)
 set -euo pipefail
 source "$(dirname "$0")/../lib.sh"
 rounds="${ROUNDS:-3}"
 runs="${RUNS:-5}"
+needles="${NEEDLES:-all}"
+case "$needles" in
+  ascii | umlaut | all) ;;
+  *)
+    echo "NEEDLES must be ascii, umlaut or all" >&2
+    exit 2
+    ;;
+esac
 bench_require_built "$cli" "$gen"
 for tool in rg grep hyperfine jq; do
   if ! command -v "$tool" >/dev/null; then
@@ -23,6 +33,8 @@ done
 # The files hold the needle as written here; the case-insensitive runs look for it in lower case.
 needle="Zauberwort-4711"
 lower="zauberwort-4711"
+# Not in the filler text (lower-case ASCII words) nor a needle: no file holds it.
+umlaut="größenordnung"
 
 mkdir -p "$parent"
 tree="$parent/content-tree"
@@ -34,11 +46,67 @@ make_corpus "$big" --files 0 --folders 1 --big-files 4 --big-size 500M --seed 1 
 find "$tree" "$big" -type f -print0 | xargs -0 cat >/dev/null
 
 median() { sort -g | awk '{a[NR]=$1} END {if (NR % 2) print a[(NR+1)/2]; else print (a[NR/2] + a[NR/2+1]) / 2}'; }
-q() { printf '%q ' "$@"; }
+# Single quotes, not %q: in the C locale %q writes $'...' for the umlauts, which hyperfine -N
+# does not read.
+q() {
+  local a
+  for a in "$@"; do printf "'%s' " "${a//\'/\'\\\'\'}"; done
+}
 json="$(mktemp)"
 trap 'rm -f "$json"' EXIT
 
-# One corpus: the six commands, checked to find the same files, then timed in rounds.
+# The helpers below work on the caller's arrays names and cmds (bash scopes locals dynamically).
+
+# Runs each command once and stops unless all find the same files; sets found to their number.
+check_agree() {
+  local label="$1"
+  local -a counts=()
+  local i
+  local out
+  for i in "${!cmds[@]}"; do
+    # Exit status 1: nothing found.
+    out="$(bash -c "${cmds[$i]}")" || [ $? = 1 ]
+    out="$(printf '%s\n' "$out" | sort)"
+    counts+=("$(printf '%s\n' "$out" | md5sum | cut -c1-8) $(printf '%s\n' "$out" | { grep -c . || true; })")
+  done
+  echo "$label: files found (checksum count):"
+  for i in "${!cmds[@]}"; do printf '  %-8s %s\n' "${names[$i]}" "${counts[$i]}"; done
+  for i in "${!counts[@]}"; do
+    if [ "${counts[$i]}" != "${counts[0]}" ]; then
+      echo "  the programs disagree on the files found" >&2
+      exit 1
+    fi
+  done
+  found="${counts[0]##* }"
+}
+
+# Times the commands in rounds and prints their medians; sets the caller's w and c to them
+# (seconds of wall and of cpu time). Further arguments go to hyperfine.
+time_cmds() {
+  local label="$1"
+  shift
+  local -a wall cpu
+  local i r
+  for i in "${!cmds[@]}"; do wall[$i]=""; cpu[$i]=""; done
+  for ((r = 1; r <= rounds; r++)); do
+    hyperfine -N --style none --warmup 1 --runs "$runs" --export-json "$json" "$@" "${cmds[@]}" >/dev/null 2>&1
+    for i in "${!cmds[@]}"; do
+      wall[$i]+="$(jq ".results[$i].median" "$json") "
+      cpu[$i]+="$(jq ".results[$i].user + .results[$i].system" "$json") "
+    done
+  done
+  for i in "${!cmds[@]}"; do
+    w[$i]=$(printf '%s\n' ${wall[$i]} | median)
+    c[$i]=$(printf '%s\n' ${cpu[$i]} | median)
+  done
+  echo "$label: $rounds rounds of $runs runs (medians; cpu = user + system)"
+  for i in "${!cmds[@]}"; do
+    awk -v n="${names[$i]}" -v w="${w[$i]}" -v c="${c[$i]}" \
+      'BEGIN { printf "  %-8s %8.1f ms   cpu %8.1f ms\n", n, w * 1000, c * 1000 }'
+  done
+}
+
+# One corpus, the ASCII needle: the six commands, checked to find the same files, then timed.
 run_corpus() {
   local label="$1" dir="$2"
   local -a names=("ours -c" "ours" "rg" "rg -i" "grep" "grep -i")
@@ -50,42 +118,10 @@ run_corpus() {
     "$(q grep -rlF "$needle" "$dir")"
     "$(q grep -rlFi "$lower" "$dir")"
   )
-  local -a counts=()
-  local i
-  local out
-  for i in "${!cmds[@]}"; do
-    out="$(bash -c "${cmds[$i]}" | sort)"
-    counts+=("$(printf '%s\n' "$out" | md5sum | cut -c1-8) $(printf '%s\n' "$out" | grep -c .)")
-  done
-  echo "$label: files found (checksum count):"
-  for i in "${!cmds[@]}"; do printf '  %-8s %s\n' "${names[$i]}" "${counts[$i]}"; done
-  for i in "${!counts[@]}"; do
-    if [ "${counts[$i]}" != "${counts[0]}" ]; then
-      echo "  the programs disagree on the files found" >&2
-      exit 1
-    fi
-  done
-
-  local -a wall cpu
-  local r
-  for i in "${!cmds[@]}"; do wall[$i]=""; cpu[$i]=""; done
-  for ((r = 1; r <= rounds; r++)); do
-    hyperfine -N --style none --warmup 1 --runs "$runs" --export-json "$json" "${cmds[@]}" >/dev/null 2>&1
-    for i in "${!cmds[@]}"; do
-      wall[$i]+="$(jq ".results[$i].median" "$json") "
-      cpu[$i]+="$(jq ".results[$i].user + .results[$i].system" "$json") "
-    done
-  done
+  local found
   local -a w c
-  for i in "${!cmds[@]}"; do
-    w[$i]=$(printf '%s\n' ${wall[$i]} | median)
-    c[$i]=$(printf '%s\n' ${cpu[$i]} | median)
-  done
-  echo "$label: $rounds rounds of $runs runs (medians; cpu = user + system)"
-  for i in "${!cmds[@]}"; do
-    awk -v n="${names[$i]}" -v w="${w[$i]}" -v c="${c[$i]}" \
-      'BEGIN { printf "  %-8s %8.1f ms   cpu %8.1f ms\n", n, w * 1000, c * 1000 }'
-  done
+  check_agree "$label"
+  time_cmds "$label"
   awk -v o="${w[0]}" -v oi="${w[1]}" -v r="${w[2]}" -v ri="${w[3]}" -v g="${w[4]}" -v gi="${w[5]}" \
       -v co="${c[0]}" -v coi="${c[1]}" -v cr="${c[2]}" -v cri="${c[3]}" -v cg="${c[4]}" -v cgi="${c[5]}" \
       -v l="$label" 'BEGIN {
@@ -94,8 +130,37 @@ run_corpus() {
   }'
 }
 
-run_corpus tree "$tree"
-run_corpus big "$big"
+# One corpus, the needle with umlauts, case-insensitive: ours against rg -i. No file holds it, so
+# both read every byte; a hit would mean the corpus no longer measures that.
+run_umlaut() {
+  local label="$1 $umlaut" dir="$2"
+  local -a names=("ours" "rg -i")
+  local -a cmds=(
+    "$(q "$cli" -t "$umlaut" "$dir")"
+    "$(q rg -l -F -i -uuu -j1 "$umlaut" "$dir")"
+  )
+  local found
+  local -a w c
+  check_agree "$label"
+  if [ "$found" != 0 ]; then
+    echo "  $found files hold $umlaut; the corpus must not" >&2
+    exit 1
+  fi
+  # Finding nothing is exit status 1.
+  time_cmds "$label" --ignore-failure
+  awk -v o="${w[0]}" -v r="${w[1]}" -v co="${c[0]}" -v cr="${c[1]}" -v l="$1" 'BEGIN {
+    printf "%s ratio ours/rg:   umlauts case-insensitive %.2f   (cpu %.2f)\n", l, o / r, co / cr
+  }'
+}
 
-peak=$(/usr/bin/time -v "$cli" -t "$lower" "$big" 2>&1 >/dev/null | awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}')
-echo "peak memory of dateisuche-cli on the big files: ${peak} KB"
+if [ "$needles" != umlaut ]; then
+  run_corpus tree "$tree"
+  run_corpus big "$big"
+
+  peak=$(/usr/bin/time -v "$cli" -t "$lower" "$big" 2>&1 >/dev/null | awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}')
+  echo "peak memory of dateisuche-cli on the big files: ${peak} KB"
+fi
+if [ "$needles" != ascii ]; then
+  run_umlaut tree "$tree"
+  run_umlaut big "$big"
+fi

@@ -2,38 +2,8 @@
 
 #include <string.h>  // memmem
 
-#include <array>
-#include <cstdint>
-
 #include "platform/core/CodePage1252.h"
-
-namespace {
-
-// How often a byte occurs in ordinary files (Western text, source code, binaries), roughly per
-// million bytes. The filter picks the rarest two bytes of the needle; in case-insensitive mode a
-// byte costs what both its cases cost together.
-const std::array<int, 256>& Frequency() {
-  static const std::array<int, 256> table = [] {
-    std::array<int, 256> f{};
-    for (int b = 0; b < 256; ++b) f[b] = b >= 0x80 ? 300 : (b < 0x20 ? 400 : 800);
-    f[0xC3] = 3000;  // lead byte of the accented Latin letters in UTF-8
-    // Most common first; each one about 7 % rarer than the one before.
-    static const unsigned char order[] = {
-        ' ', 0,   'e', 't', 'a', 'o', 'i', 'n',  's', 'r', 'h', 'l', '\n', 'd', 'c', 'u', 'm',
-        'f', 'p', 'g', 'w', 'y', 0xFF, '.', ',', 'b', '"', '\r', '0', '1', '=', 'v', 'k', '\t',
-        '-', '_', '/', '(', ')', '2', ';', ':', 'E', 'T', 'S',  'A', 'I', 'C', 'R', 'N', 'O',
-        'D', 'L', 'P', 'M', '<', '>', 'x', '3', '4', '5', '8',  '6', '9', '7', 'F', 'B', 'H'};
-    double v = 150000;
-    for (unsigned char b : order) {
-      f[b] = static_cast<int>(v);
-      v *= 0.93;
-    }
-    return f;
-  }();
-  return table;
-}
-
-}  // namespace
+#include "search/engine/ByteFrequency.h"
 
 void ByteSearcher::Prepare(std::string_view needle, int compareMode) {
   m_needle.assign(needle);
@@ -46,7 +16,7 @@ void ByteSearcher::Prepare(std::string_view needle, int compareMode) {
 
   const unsigned char* up = cp1252::UpperTable();
   const unsigned char* low = cp1252::LowerTable();
-  const auto& common = Frequency();
+  const auto& common = ByteFrequency();
   auto other = [&](unsigned char b) -> unsigned char {
     if (!m_fold) return b;
     return up[b] != b ? up[b] : low[b];
@@ -80,6 +50,7 @@ void ByteSearcher::Prepare(std::string_view needle, int compareMode) {
   unsigned char b1 = static_cast<unsigned char>(m_needle[first]);
   unsigned char b2 = static_cast<unsigned char>(m_needle[second]);
   m_filter.length = n;
+  m_filter.checkCost = n;
   m_filter.offset1 = first;
   m_filter.offset2 = second;
   m_filter.mask1 = static_cast<unsigned char>(b1 ^ other(b1));

@@ -77,15 +77,23 @@ int ContentScanner::FolderFd(std::string_view folder) {
 }
 
 void ContentScanner::SetSearch(std::string_view searchBytes, int32_t compareMode) {
-  int mode = compareMode != 0 ? 1 : 0;
-  if (m_prepared && m_searcher.CompareMode() == mode && m_searcher.Needle() == searchBytes) return;
-  m_searcher.Prepare(searchBytes, mode);
+  int32_t mode = compareMode != 0 ? 1 : 0;
+  if (m_prepared && m_mode == mode && m_bytes == searchBytes) return;
+  m_searcher.Prepare({ByteTextForm(searchBytes, mode == 0)});
+  m_bytes.assign(searchBytes);
+  m_mode = mode;
+  m_prepared = true;
+}
+
+void ContentScanner::SetForms(const std::vector<TextForm>& forms) {
+  m_searcher.Prepare(forms);
+  m_mode = -1;
   m_prepared = true;
 }
 
 bool ContentScanner::FileContains(const std::string& path) {
-  const size_t needle = m_searcher.Length();
-  if (!m_prepared || needle == 0) return true;
+  const size_t shortest = m_searcher.MinLength();
+  if (!m_prepared || m_searcher.Empty()) return true;
   if (path.empty() || path.back() == '/') return false;  // a folder as the walk delivers it
 
   // Where the name is looked up: the whole path from here, or the name in its opened folder.
@@ -110,7 +118,7 @@ bool ContentScanner::FileContains(const std::string& path) {
   platform::YieldToEvents();
   if (Cancelled()) return false;
   // Only regular files are opened: a FIFO would block, a device could do anything.
-  if (!S_ISREG(st.st_mode) || st.st_size <= 0 || static_cast<uint64_t>(st.st_size) < needle) return false;
+  if (!S_ISREG(st.st_mode) || st.st_size <= 0 || static_cast<uint64_t>(st.st_size) < shortest) return false;
   // O_NONBLOCK and O_NOCTTY, in case the entry was swapped for a FIFO or terminal since.
   int fd = openat(at, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -118,7 +126,7 @@ bool ContentScanner::FileContains(const std::string& path) {
   struct stat now;
   if (fstat(fd, &now) == 0 && S_ISREG(now.st_mode) && now.st_size > 0) {
     uint64_t size = static_cast<uint64_t>(now.st_size);
-    if (size >= needle && (size < kPseudoCheckSize || !OnPseudoFileSystem(fd))) found = Scan(fd, size);
+    if (size >= shortest && (size < kPseudoCheckSize || !OnPseudoFileSystem(fd))) found = Scan(fd, size);
   }
   close(fd);
   return found;
@@ -127,9 +135,10 @@ bool ContentScanner::FileContains(const std::string& path) {
 // Reads the file up to the size it had when it was opened (a file that grows while it is read
 // would otherwise never end) and stops early where it turns out shorter.
 bool ContentScanner::Scan(int fd, uint64_t size) {
-  const size_t needle = m_searcher.Length();
+  // The carried bytes hold every occurrence that ends in the next piece.
+  const size_t longest = m_searcher.MaxLength();
   // Data is always read to the same aligned place; the carried bytes sit right before it.
-  const size_t front = (needle - 1 + kAlign - 1) / kAlign * kAlign;
+  const size_t front = (longest - 1 + kAlign - 1) / kAlign * kAlign;
   const size_t want = front + m_pieceSize;
   if (m_capacity < want) {
     m_buffer.reset(static_cast<unsigned char*>(::operator new[](want, std::align_val_t(kAlign))));
@@ -167,8 +176,8 @@ bool ContentScanner::Scan(int fd, uint64_t size) {
     pos += static_cast<uint64_t>(got);
     const unsigned char* from = data - carry;
     size_t len = carry + static_cast<size_t>(got);
-    if (m_searcher.Find(from, len) != ByteSearcher::npos) return true;
-    carry = std::min(len, needle - 1);
+    if (m_searcher.Contains(from, len)) return true;
+    carry = std::min(len, longest - 1);
     std::memmove(data - carry, from + len - carry, carry);
   }
   return false;

@@ -1,17 +1,20 @@
 #pragma once
-// The content test of a search: does a file contain the search bytes?
+// The content test of a search: does a file contain the search text?
 //
-// Search bytes are a byte string (each byte one Windows-1252 character). Compare mode 0 compares
-// bytes; any other mode compares them case-insensitively by the Windows-1252 letter pairs
-// (a/A ... ä/Ä, é/É, š/Š, ÿ/Ÿ).
+// FileContainsText takes search bytes, a byte string (each byte one Windows-1252 character):
+// compare mode 0 compares bytes, any other mode compares them case-insensitively by the
+// Windows-1252 letter pairs (a/A ... ä/Ä, é/É, š/Š, ÿ/Ÿ). The scanner of a run takes the forms
+// of its text (SearchCriteria) and finds any of them in the same pass over the file.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "search/engine/ByteSearcher.h"
+#include "search/engine/FormSearcher.h"
+#include "search/engine/TextForms.h"
 
 // True when the file at path contains the search bytes, or when the search bytes are empty (the
 // file is then not looked at). Only regular files are opened (a path ending in "/", a folder, a
@@ -44,10 +47,13 @@ class ContentScanner {
   ContentScanner(const ContentScanner&) = delete;
   ContentScanner& operator=(const ContentScanner&) = delete;
 
-  // Prepares the search; cheap when the bytes and the mode are those of the last call.
+  // Prepares the search for the search bytes; cheap when the bytes and the mode are those of the
+  // last call.
   void SetSearch(std::string_view searchBytes, int32_t compareMode);
+  // Prepares the search for any of the forms of a text (the criteria of a run).
+  void SetForms(const std::vector<TextForm>& forms);
 
-  // FileContainsText for the prepared search bytes.
+  // FileContainsText for the prepared search: true when the file holds any of its forms.
   bool FileContains(const std::string& path);
 
   // A stopped run must not wait for the end of a huge file: cancelled is asked after every yield
@@ -65,9 +71,11 @@ class ContentScanner {
     void operator()(unsigned char* p) const;
   };
 
-  ByteSearcher m_searcher;
+  FormSearcher m_searcher;
   std::function<bool()> m_cancelled;
   bool m_prepared = false;
+  std::string m_bytes;  // of the last SetSearch
+  int32_t m_mode = -1;
   size_t m_pieceSize;
   struct OpenFolder {
     std::string path;

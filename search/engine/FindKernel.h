@@ -21,6 +21,11 @@ struct Filter {
   unsigned char value1 = 0, mask1 = 0;
   unsigned char value2 = 0, mask2 = 0;
   bool masked = false;  // mask1 or mask2 is not 0
+  size_t checkCost = 0;  // work counted for a candidate that fails its full check
+  // With check set, a candidate is checked by check(context, candidate) instead of the needle:
+  // the filter bytes then belong to an anchor within a longer pattern.
+  bool (*check)(const void* context, const unsigned char* candidate) = nullptr;
+  const void* context = nullptr;
 };
 
 inline bool Fits(unsigned char x, unsigned char value, unsigned char mask) { return (x | mask) == value; }
@@ -41,6 +46,7 @@ FindFn PortableKernel();
 std::vector<FindFn> AllKernels();
 
 inline bool MatchesAt(const Filter& f, const unsigned char* p) {
+  if (f.check) return f.check(f.context, p);
   if (!f.upper) return std::memcmp(p, f.needle, f.length) == 0;
   for (size_t i = 0; i < f.length; ++i)
     if (f.upper[p[i]] != f.needle[i]) return false;

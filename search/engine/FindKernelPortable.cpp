@@ -11,7 +11,7 @@ Outcome FindPortable(const Filter& f, const unsigned char* d, size_t n) {
   for (size_t i = 0; i <= last; ++i) {
     if (!Fits(d[i + f.offset1], f.value1, f.mask1) || !Fits(d[i + f.offset2], f.value2, f.mask2)) continue;
     if (MatchesAt(f, d + i)) return {i, false};
-    work += f.length;
+    work += f.checkCost;
     if (OverBudget(work, i)) return {i + 1, true};
   }
   return {};

@@ -19,7 +19,7 @@ inline bool CheckMask(const Filter& f, const unsigned char* d, size_t at, uint64
       out = {pos, false};
       return true;
     }
-    work += f.length;
+    work += f.checkCost;
     if (OverBudget(work, pos)) {
       out = {pos + 1, true};
       return true;
@@ -33,7 +33,7 @@ inline Outcome Tail(const Filter& f, const unsigned char* d, size_t from, size_t
   for (size_t i = from; i <= last; ++i) {
     if (!Fits(d[i + f.offset1], f.value1, f.mask1) || !Fits(d[i + f.offset2], f.value2, f.mask2)) continue;
     if (MatchesAt(f, d + i)) return {i, false};
-    work += f.length;
+    work += f.checkCost;
     if (OverBudget(work, i)) return {i + 1, true};
   }
   return {};

@@ -8,6 +8,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "search/engine/TextForms.h"
 
 enum class TextMode {
   Normal = 0,   // "normaler Text": the text's own bytes
@@ -23,17 +26,24 @@ std::optional<TextMode> TextModeFromName(std::string_view name);
 std::string MakeSearchBytes(std::string_view text, TextMode mode);
 
 struct SearchCriteria {
-  std::string searchBytes;  // empty: no content test, every entry is listed and no file is opened
+  // The text's bytes in its first form (Windows-1252 where the code page holds the text, else
+  // UTF-8; 16-bit little-endian for Unicode; the values of a value list). Empty: no content
+  // test, every entry is listed and no file is opened.
+  std::string searchBytes;
   int32_t compareMode = 1;  // 0 exact, 1 case-insensitive
+  // Every form a file may hold the text in; a file is listed when it holds any (TextForms).
+  std::vector<TextForm> forms;
 
   // text in Windows-1252 bytes; caseSensitive is the window's "Gross/Kleinschreibung".
   static SearchCriteria FromInput(std::string_view text, TextMode mode, bool caseSensitive);
 
-  // text in UTF-8, as the window's line holds it. A text that Windows-1252 can hold is read in
-  // its bytes. Otherwise (a character such as "Ω" or "→") the code page cannot say what to look
-  // for: normal text then looks for the text's UTF-8 bytes, the form in which Linux files hold
-  // such characters, and Unicode for its real 16-bit code units. The value lists read every
-  // character as one, whatever the rest of the text holds (ValueListText).
+  // text in UTF-8, as the window's line and the command line give it. Normal text is found in
+  // Windows-1252 (where the code page holds every character), in UTF-8 composed (NFC) and in
+  // UTF-8 decomposed (NFD); without caseSensitive by the code page's letter pairs and by Unicode
+  // simple case folding ("größe" finds "GRÖßE" in all three, "привет" finds "ПРИВЕТ"). A text that
+  // is not UTF-8 is looked for in its own bytes. Unicode is the text's 16-bit code units, with the
+  // same folding. The value lists read every character as one, whatever the rest of the text
+  // holds (ValueListText), and are byte values, folded by the code page's pairs.
   static SearchCriteria FromUtf8Input(std::string_view utf8, TextMode mode, bool caseSensitive);
 
   bool HasContentTest() const { return !searchBytes.empty(); }

@@ -1,0 +1,88 @@
+#include "search/engine/FormLinearMatch.h"
+
+#include <unicode/utf8.h>
+
+#include <algorithm>
+
+#include "platform/core/CodePage1252.h"
+
+namespace {
+
+// The pattern matcher's state, fed one character class after another.
+struct Kmp {
+  const std::vector<uint32_t>& pattern;
+  const std::vector<size_t>& fail;
+  size_t matched = 0;
+
+  bool Feed(uint32_t cls) {
+    while (matched > 0 && pattern[matched] != cls) matched = fail[matched - 1];
+    if (pattern[matched] == cls) ++matched;
+    if (matched < pattern.size()) return false;
+    matched = fail[matched - 1];
+    return true;
+  }
+};
+
+}  // namespace
+
+LinearFormMatcher::LinearFormMatcher(const TextForm& form) : m_encoding(form.encoding) {
+  for (uint32_t id = 0; id < form.classes.size(); ++id)
+    for (char32_t cp : form.classes[id]) m_class.emplace(cp, id);
+  m_pattern = form.text;
+  m_fail.assign(m_pattern.size(), 0);
+  for (size_t i = 1, k = 0; i < m_pattern.size(); ++i) {
+    while (k > 0 && m_pattern[i] != m_pattern[k]) k = m_fail[k - 1];
+    if (m_pattern[i] == m_pattern[k]) ++k;
+    m_fail[i] = k;
+  }
+}
+
+uint32_t LinearFormMatcher::ClassOf(char32_t cp) const {
+  auto it = m_class.find(cp);
+  return it == m_class.end() ? kNoClass : it->second;
+}
+
+bool LinearFormMatcher::Occurs(const unsigned char* data, size_t size) const {
+  if (m_pattern.empty()) return true;
+  if (m_encoding == FormEncoding::Utf16LE) return OccursUtf16(data, size);
+  Kmp kmp{m_pattern, m_fail};
+  if (m_encoding == FormEncoding::Windows1252) {
+    for (size_t i = 0; i < size; ++i)
+      if (kmp.Feed(ClassOf(cp1252::ToCodePoint(data[i])))) return true;
+    return false;
+  }
+  // UTF-8: an ill-formed sequence is skipped as a whole (its bytes never start a character) and
+  // breaks the match like any character outside the pattern.
+  for (size_t i = 0; i < size;) {
+    UChar32 cp;
+    const size_t before = i;
+    // U8_NEXT counts in 32 bits: decode from a window that starts here.
+    int32_t at = 0;
+    const int32_t left = static_cast<int32_t>(std::min<size_t>(size - i, 4));
+    U8_NEXT(data + i, at, left, cp);
+    i = before + static_cast<size_t>(at);
+    if (kmp.Feed(cp < 0 ? kNoClass : ClassOf(static_cast<char32_t>(cp)))) return true;
+  }
+  return false;
+}
+
+// Both alignments of the 16-bit units: an occurrence may start at an odd byte.
+bool LinearFormMatcher::OccursUtf16(const unsigned char* data, size_t size) const {
+  for (size_t start = 0; start < 2; ++start) {
+    Kmp kmp{m_pattern, m_fail};
+    auto unit = [&](size_t i) -> char32_t { return data[i] | static_cast<char32_t>(data[i + 1]) << 8; };
+    for (size_t i = start; i + 1 < size;) {
+      char32_t u = unit(i);
+      i += 2;
+      char32_t cp = u;
+      if (u >= 0xD800 && u <= 0xDBFF && i + 1 < size && unit(i) >= 0xDC00 && unit(i) <= 0xDFFF) {
+        cp = 0x10000 + ((u - 0xD800) << 10) + (unit(i) - 0xDC00);
+        i += 2;
+      } else if (u >= 0xD800 && u <= 0xDFFF) {
+        cp = 0xFFFFFFFF;  // a lone surrogate is no character
+      }
+      if (kmp.Feed(cp == 0xFFFFFFFF ? kNoClass : ClassOf(cp))) return true;
+    }
+  }
+  return false;
+}

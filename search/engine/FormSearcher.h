@@ -1,0 +1,64 @@
+#pragma once
+// A prepared search for every form of one contained text at once (TextForms): does a block of
+// memory hold any of them? Prepared once per run, used for every block.
+//
+// Forms that come out as one plain byte string (an ASCII text, a value list) are one needle for
+// the ByteSearcher. Otherwise candidates come from the vector filter on two bytes of an anchor: a
+// stretch of characters whose variants all have one length, so that its bytes stand at fixed
+// offsets. Forms that hold the same anchor (the ASCII letters of a word are the same in
+// Windows-1252, NFC and NFD) share one filter, and each candidate is matched outward in every form
+// that holds it. Where several filters are needed they run block by block over the same data
+// while it is in the cache, so the data is passed once. Where full checks cost too much, the rest
+// is searched by the linear matcher, so no input makes the search quadratic.
+#include <cstddef>
+#include <vector>
+
+#include "search/engine/ByteSearcher.h"
+#include "search/engine/FindKernel.h"
+#include "search/engine/FormLinearMatch.h"
+#include "search/engine/FormPattern.h"
+#include "search/engine/TextForms.h"
+
+class FormSearcher {
+ public:
+  void Prepare(const std::vector<TextForm>& forms);
+
+  // Runs the given kernel instead of the machine's best (after Prepare; tests compare them).
+  void UseKernel(findkernel::FindFn kernel);
+
+  bool Empty() const { return m_maxLength == 0; }
+  size_t MinLength() const { return m_minLength; }  // the bytes the shortest occurrence takes
+  size_t MaxLength() const { return m_maxLength; }  // and the longest
+  size_t FilterCount() const { return m_plain ? 1 : m_groups.size(); }
+
+  // Whether data[0, size) holds any form (an empty text is held by everything).
+  bool Contains(const unsigned char* data, size_t size) const;
+  // The same answer from the linear matcher alone.
+  bool ContainsLinear(const unsigned char* data, size_t size) const;
+
+ private:
+  struct Check {
+    size_t form;
+    size_t unit;  // the anchor starts at this character of the form
+  };
+  struct Group {
+    findkernel::Filter filter;  // over the anchor; the full check is CheckCandidate
+    std::vector<Check> checks;  // one per form
+  };
+  struct ScanContext;
+  enum class Result { Found, NotInRange, NotToTheEnd };
+  static constexpr size_t kBlock = 16 * 1024;
+  static constexpr size_t kMaxGroups = 16;
+
+  static bool CheckCandidate(const void* context, const unsigned char* candidate);
+  void ChooseFilters();
+  Result RunGroup(const Group& group, const unsigned char* data, size_t size, size_t from, size_t to) const;
+
+  bool m_plain = false;  // one needle, in m_bytes
+  ByteSearcher m_bytes;
+  std::vector<FormBytes> m_forms;
+  std::vector<LinearFormMatcher> m_linear;
+  std::vector<Group> m_groups;
+  findkernel::FindFn m_find = nullptr;
+  size_t m_minLength = 0, m_maxLength = 0;
+};

@@ -1,0 +1,133 @@
+#include "search/engine/UnicodeData.h"
+
+#include <unicode/uchar.h>
+#include <unicode/unorm2.h>
+#include <unicode/ustring.h>
+#include <unicode/uset.h>
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
+
+#include <climits>
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace unicodedata {
+namespace {
+
+std::u16string ToUtf16(const std::u32string& text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (char32_t cp : text) {
+    if (cp > 0xFFFF) {
+      out += static_cast<char16_t>(U16_LEAD(cp));
+      out += static_cast<char16_t>(U16_TRAIL(cp));
+    } else {
+      out += static_cast<char16_t>(cp);
+    }
+  }
+  return out;
+}
+
+std::u32string FromUtf16(const std::u16string& text) {
+  std::u32string out;
+  const int32_t length = static_cast<int32_t>(text.size());
+  for (int32_t i = 0; i < length;) {
+    UChar32 cp;
+    U16_NEXT(text.data(), i, length, cp);
+    out += static_cast<char32_t>(cp);
+  }
+  return out;
+}
+
+std::u32string Normalized(const std::u32string& text, const UNormalizer2* form) {
+  std::u16string in = ToUtf16(text);
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t need = unorm2_normalize(form, reinterpret_cast<const UChar*>(in.data()),
+                                  static_cast<int32_t>(in.size()), nullptr, 0, &status);
+  std::u16string out(static_cast<size_t>(need), u'\0');
+  status = U_ZERO_ERROR;
+  unorm2_normalize(form, reinterpret_cast<const UChar*>(in.data()), static_cast<int32_t>(in.size()),
+                   reinterpret_cast<UChar*>(out.data()), need, &status);
+  return U_SUCCESS(status) ? FromUtf16(out) : text;
+}
+
+const UNormalizer2* Nfc() {
+  UErrorCode status = U_ZERO_ERROR;
+  return unorm2_getNFCInstance(&status);
+}
+
+const UNormalizer2* Nfd() {
+  UErrorCode status = U_ZERO_ERROR;
+  return unorm2_getNFDInstance(&status);
+}
+
+bool Stable(char32_t cp, const UNormalizer2* form) {
+  std::u32string one(1, cp);
+  return Normalized(one, form) == one;
+}
+
+// Folded character -> every character that folds to it (itself excluded). Only characters that
+// change when folded can fold to another, so those are all that is looked at.
+const std::unordered_map<char32_t, std::vector<char32_t>>& FoldedFrom() {
+  static const auto table = [] {
+    std::unordered_map<char32_t, std::vector<char32_t>> map;
+    UErrorCode status = U_ZERO_ERROR;
+    USet* changing = uset_openEmpty();
+    uset_applyIntPropertyValue(changing, UCHAR_CHANGES_WHEN_CASEFOLDED, 1, &status);
+    const int32_t ranges = uset_getRangeCount(changing);
+    for (int32_t r = 0; r < ranges; ++r) {
+      UChar32 first = 0, last = 0;
+      uset_getItem(changing, r, &first, &last, nullptr, 0, &status);
+      for (UChar32 cp = first; cp <= last; ++cp) {
+        char32_t folded = SimpleFold(static_cast<char32_t>(cp));
+        if (folded != static_cast<char32_t>(cp)) map[folded].push_back(static_cast<char32_t>(cp));
+      }
+    }
+    uset_close(changing);
+    return map;
+  }();
+  return table;
+}
+
+}  // namespace
+
+std::optional<std::u32string> Decode(std::string_view utf8) {
+  if (utf8.size() > static_cast<size_t>(INT32_MAX)) return std::nullopt;
+  std::u32string out;
+  out.reserve(utf8.size());
+  const int32_t length = static_cast<int32_t>(utf8.size());
+  for (int32_t i = 0; i < length;) {
+    UChar32 cp;
+    // U8_NEXT gives a negative value for an ill-formed sequence (overlong, surrogate, cut short).
+    U8_NEXT(reinterpret_cast<const uint8_t*>(utf8.data()), i, length, cp);
+    if (cp < 0) return std::nullopt;
+    out += static_cast<char32_t>(cp);
+  }
+  return out;
+}
+
+std::u32string Composed(const std::u32string& text) { return Normalized(text, Nfc()); }
+std::u32string Decomposed(const std::u32string& text) { return Normalized(text, Nfd()); }
+bool StableComposed(char32_t cp) { return Stable(cp, Nfc()); }
+bool StableDecomposed(char32_t cp) { return Stable(cp, Nfd()); }
+
+char32_t SimpleFold(char32_t cp) {
+  return static_cast<char32_t>(u_foldCase(static_cast<UChar32>(cp), U_FOLD_CASE_DEFAULT));
+}
+
+std::vector<char32_t> CaseVariants(char32_t cp) {
+  const char32_t folded = SimpleFold(cp);
+  std::vector<char32_t> all{folded};
+  auto from = FoldedFrom().find(folded);
+  if (from != FoldedFrom().end()) all.insert(all.end(), from->second.begin(), from->second.end());
+  const bool ascii = cp < 0x80;
+  std::vector<char32_t> out;
+  for (char32_t v : all)
+    if ((v < 0x80) == ascii) out.push_back(v);
+  if (std::find(out.begin(), out.end(), cp) == out.end()) out.push_back(cp);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace unicodedata
