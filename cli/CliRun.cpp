@@ -132,7 +132,7 @@ int ReadFolder(const CliOptions& options, OutputSink& sink, std::FILE* err) {
       reader.SetCancel(true);
       return;
     }
-    if (filter && !filter(fnam, typ)) return;
+    if (filter && !filter(fnam, typ, reader.EntryAttributes())) return;
     printer->Print(fnam, typ);
     ++printed;
     if (watch.Check()) return;
@@ -164,7 +164,9 @@ EntryFilter MakeEntryFilter(const CliOptions& options, std::function<bool()> can
       SearchCriteria::FromUtf8Input(*options.text, options.textMode, options.caseSensitive));
   if (!test->Criteria().HasContentTest()) return {};
   if (cancelled) test->SetCancel(std::move(cancelled));
-  return [test](const std::string& path, int16_t) { return test->IsListed(path); };
+  return [test](const std::string& path, int16_t, uint32_t walkAttributes) {
+    return test->IsListed(path, walkAttributes);
+  };
 }
 
 std::unique_ptr<EntryPrinter> MakeEntryPrinter(const CliOptions& options, OutputSink& sink) {

@@ -11,7 +11,8 @@
 #include "cli/EntryOutput.h"
 
 // Decides whether a delivered entry is printed (typ: 0 file, 1 folder). Empty: every entry.
-using EntryFilter = std::function<bool(const std::string& path, int16_t typ)>;
+// walkAttributes: CBApiDir::EntryAttributes of the entry, 0 when unknown.
+using EntryFilter = std::function<bool(const std::string& path, int16_t typ, uint32_t walkAttributes)>;
 
 // `cancelled` ends the test of a file in the middle of it (the file then counts as not containing).
 EntryFilter MakeEntryFilter(const CliOptions& options, std::function<bool()> cancelled = {});

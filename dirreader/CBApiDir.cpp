@@ -310,6 +310,8 @@ void CBApiDir::Clear() {
   m_txtF.SetText(std::string());
 }
 
+uint32_t CBApiDir::EntryAttributes() const { return Walk().EntryAttributes; }
+
 void CBApiDir::StoreThisPath(const std::string& pat) { ListAddItem(m_lstD, pat); }
 void CBApiDir::StoreThisFile(const std::string& pat) { ListAddItem(m_lstF, pat); }
 

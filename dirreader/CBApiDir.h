@@ -90,6 +90,10 @@ class CBApiDir {
   void SetCancelRefreshCount(int32_t value);
   bool Cancel() const { return m_Cancel; }
   void SetCancel(bool value);
+  // While EnumFilenames raises an entry of the walk: the attributes the walk found for it (a
+  // regular file has kAttrArchive, a symbolic link kAttrReparse), so a handler need not look the
+  // name up again. 0 for anything else: stored lists, texts set from outside.
+  uint32_t EntryAttributes() const;
   int32_t LastReadTime() const { return m_LastReadTime; }
   int16_t ReadType() const { return m_ReadType; }
   void SetReadType(int32_t value);  // outside the 16-bit range: unchanged

@@ -109,7 +109,7 @@ class FolderWalk {
         continue;
       }
       int kind = ClassifyEntry(entry, m_folder, m_ctx.mask, m_path);
-      DeliverEntry(m_ctx, kind, m_path);
+      DeliverEntry(m_ctx, kind, m_path, entry.attributes);
       if (m_subDirs && kind == kEntryFolder) EnterChild(entry.name);
     }
   }
@@ -148,7 +148,7 @@ class FolderWalk {
                                [&](const platform::FindEntry& e) {
                                  int kind = ClassifyEntry(e, m_folder, m_ctx.mask, m_path);
                                  if (kind != kEntryNone && m_ctx.matcher(e.name))
-                                   DeliverEntry(m_ctx, kind, m_path);
+                                   DeliverEntry(m_ctx, kind, m_path, e.attributes);
                                  if (kind == kEntryFolder) Keep(level, e);
                                });
       } else {
@@ -270,7 +270,7 @@ int ClassifyEntry(const platform::FindEntry& entry, const std::string& folder, u
   return kEntryFile;
 }
 
-void DeliverEntry(const PassContext& ctx, int kind, const std::string& path) {
+void DeliverEntry(const PassContext& ctx, int kind, const std::string& path, uint32_t attributes) {
   if (kind == kEntryNone) return;
   bool isFile = kind == kEntryFile;
   if (isFile ? ctx.reportFiles : ctx.reportFolders) {
@@ -283,7 +283,11 @@ void DeliverEntry(const PassContext& ctx, int kind, const std::string& path) {
         if (t.list) ListAddItem(*t.list, path);
         break;
       case 'E':
-        if (t.relay) t.relay->SetText(path);
+        if (t.relay) {
+          w.EntryAttributes = attributes;
+          t.relay->SetText(path);
+          w.EntryAttributes = 0;
+        }
         break;
       case 'B':
         if (t.buffer) {

@@ -19,6 +19,8 @@ struct WalkState {
   int32_t FileCounter = 0;    // files delivered in the current read
   int32_t FolderCounter = 0;  // folders delivered in the current read
   bool Running = false;       // a read is in progress; a nested read is refused
+  // The attributes the walk found for the entry it is delivering now; 0 between deliveries.
+  uint32_t EntryAttributes = 0;
 };
 WalkState& Walk();
 
@@ -77,8 +79,8 @@ void ReadFolder(const PassContext& ctx, const std::string& folder, bool includeS
 int ClassifyEntry(const platform::FindEntry& entry, const std::string& folder, uint32_t mask,
                   std::string& path);
 
-// Hands a classified entry to its target and to the status.
-void DeliverEntry(const PassContext& ctx, int kind, const std::string& path);
+// Hands a classified entry (with the attributes the walk found) to its target and to the status.
+void DeliverEntry(const PassContext& ctx, int kind, const std::string& path, uint32_t attributes);
 
 // Writes a status text; file texts are left out for a target tagged 11.
 void WriteStatus(const std::string& text, platform::TextRelay* target, bool isFile);

@@ -91,7 +91,7 @@ void ContentScanner::SetForms(const std::vector<TextForm>& forms) {
   m_prepared = true;
 }
 
-bool ContentScanner::FileContains(const std::string& path) {
+bool ContentScanner::FileContains(const std::string& path, bool knownRegular) {
   const size_t shortest = m_searcher.MinLength();
   if (!m_prepared || m_searcher.Empty()) return true;
   if (path.empty() || path.back() == '/') return false;  // a folder as the walk delivers it
@@ -113,15 +113,30 @@ bool ContentScanner::FileContains(const std::string& path) {
     }
   } closer{ownFolder};
 
-  struct stat st;
-  if (fstatat(at, name, &st, 0) != 0) return false;
-  platform::YieldToEvents();
-  if (Cancelled()) return false;
-  // Only regular files are opened: a FIFO would block, a device could do anything.
-  if (!S_ISREG(st.st_mode) || st.st_size <= 0 || static_cast<uint64_t>(st.st_size) < shortest) return false;
-  // O_NONBLOCK and O_NOCTTY, in case the entry was swapped for a FIFO or terminal since.
-  int fd = openat(at, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return false;
+  // O_NONBLOCK and O_NOCTTY, in case the entry was swapped for a FIFO or terminal since it was
+  // seen to be a regular file.
+  constexpr int kOpenFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  int fd = -1;
+  if (knownRegular) {
+    // The walk saw a regular file: no second lookup. A link put in its place since is not
+    // followed here but looked up as below, since its target may be a device.
+    platform::YieldToEvents();
+    if (Cancelled()) return false;
+    fd = openat(at, name, kOpenFlags | O_NOFOLLOW);
+    if (fd < 0 && errno != ELOOP) return false;
+  }
+  if (fd < 0) {
+    struct stat st;
+    if (fstatat(at, name, &st, 0) != 0) return false;
+    if (!knownRegular) {
+      platform::YieldToEvents();
+      if (Cancelled()) return false;
+    }
+    // Only regular files are opened: a FIFO would block, a device could do anything.
+    if (!S_ISREG(st.st_mode) || st.st_size <= 0 || static_cast<uint64_t>(st.st_size) < shortest) return false;
+    fd = openat(at, name, kOpenFlags);
+    if (fd < 0) return false;
+  }
   bool found = false;
   struct stat now;
   if (fstat(fd, &now) == 0 && S_ISREG(now.st_mode) && now.st_size > 0) {

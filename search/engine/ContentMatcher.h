@@ -53,8 +53,10 @@ class ContentScanner {
   // Prepares the search for any of the forms of a text (the criteria of a run).
   void SetForms(const std::vector<TextForm>& forms);
 
-  // FileContainsText for the prepared search: true when the file holds any of its forms.
-  bool FileContains(const std::string& path);
+  // FileContainsText for the prepared search: true when the file holds any of its forms. With
+  // knownRegular (the walk found a regular file, not a link) the name is opened without being
+  // looked up first; what was opened is still checked to be a regular file before it is read.
+  bool FileContains(const std::string& path, bool knownRegular = false);
 
   // A stopped run must not wait for the end of a huge file: cancelled is asked after every yield
   // and every piece read, and once it returns true the file counts as not containing the bytes.

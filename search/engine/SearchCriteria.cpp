@@ -1,6 +1,7 @@
 #include "search/engine/SearchCriteria.h"
 
 #include "platform/core/CodePage1252.h"
+#include "platform/core/FileAttributes.h"
 #include "search/engine/ContentMatcher.h"
 #include "search/engine/SearchTextEncodings.h"
 
@@ -66,7 +67,12 @@ ContentTest::ContentTest(SearchCriteria criteria) : m_criteria(std::move(criteri
 
 ContentTest::~ContentTest() = default;
 
-bool ContentTest::IsListed(const std::string& path) { return !m_scanner || m_scanner->FileContains(path); }
+bool ContentTest::IsListed(const std::string& path, uint32_t walkAttributes) {
+  if (!m_scanner) return true;
+  const uint32_t notPlain = platform::kAttrDirectory | platform::kAttrReparse | platform::kAttrSystem;
+  const bool regular = (walkAttributes & platform::kAttrArchive) && !(walkAttributes & notPlain);
+  return m_scanner->FileContains(path, regular);
+}
 
 void ContentTest::SetCancel(std::function<bool()> cancelled) {
   if (m_scanner) m_scanner->SetCancel(std::move(cancelled));

@@ -66,7 +66,9 @@ class ContentTest {
   // Whether an entry the walk delivered is listed: without search bytes every entry (no file is
   // opened), with them only a file that contains them (a folder path ends with "/" and never
   // passes).
-  bool IsListed(const std::string& path);
+  // walkAttributes: what the walk found for the entry (CBApiDir::EntryAttributes), 0 when
+  // unknown; a regular file that is no link is then opened without a second lookup of its name.
+  bool IsListed(const std::string& path, uint32_t walkAttributes = 0);
 
   // The run's stop test (the reader's Cancel in the window): once it returns true, the file being
   // read is given up at its next piece and is not listed, so Stop never waits for a huge file.

@@ -106,7 +106,9 @@ void F_SONDRL::ResetResults() {
 }
 
 void F_SONDRL::AD_EnumFilenames(const std::string& fnam, int typ) {
-  if (!m_contentTest || m_contentTest->IsListed(fnam)) m_results->AddResultRow(fnam, typ);
+  // The walk's attributes spare a regular file the second lookup of its name.
+  if (!m_contentTest || m_contentTest->IsListed(fnam, m_AD->EntryAttributes()))
+    m_results->AddResultRow(fnam, typ);
   if (m_results->lvErg()->ListItems().Count() >= kMaxResultRows && !m_AD->Cancel()) {
     platform::ShowMessage("Suche", "Maximale Anzahl Dateien überschritten !");
     m_AD->SetCancel(true);

@@ -10,10 +10,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "dirreader/CBApiDir.h"
 #include "dirreader/Walker.h"
+#include "platform/core/FileAttributes.h"
 #include "platform/core/Hooks.h"
 #include "tests/common/TestDir.h"
 #include "tests/dirreader/Recorder.h"
@@ -207,6 +209,30 @@ TEST_F(WalkTest, EmptyPatternStillWalksAndShowsTheFolders) {
   Set twice = folders;
   twice.insert(folders.begin(), folders.end());
   EXPECT_EQ(AsSet(rec.Texts("Status")), twice);
+}
+
+// During EnumFilenames the reader tells what the walk found for the entry, so that a content
+// test need not look the name up again; outside a delivery it tells nothing.
+TEST_F(WalkTest, EntryAttributesDuringDelivery) {
+  dir.File("plain.txt");
+  dir.File("sub/inner.txt");
+  dir.Fifo("pipe");
+  dir.Symlink("plain.txt", "link");
+  std::map<std::string, uint32_t> seen;
+  ad.Events().EnumFilenames = [&](std::string f, int16_t, std::string) { seen[f] = ad.EntryAttributes(); };
+  for (bool readOnlyNeeded : {true, false}) {
+    ad.SetAttrReadOnly(readOnlyNeeded);
+    seen.clear();
+    Read("*.*", true);
+    const uint32_t kind = platform::kAttrArchive | platform::kAttrDirectory | platform::kAttrReparse |
+                          platform::kAttrSystem;
+    EXPECT_EQ(seen[R("plain.txt")] & kind, platform::kAttrArchive);
+    EXPECT_EQ(seen[R("sub/inner.txt")] & kind, platform::kAttrArchive);
+    EXPECT_EQ(seen[R("sub/")] & kind, platform::kAttrDirectory);
+    EXPECT_EQ(seen[R("pipe")] & kind, platform::kAttrSystem);
+    EXPECT_EQ(seen[R("link")] & kind, platform::kAttrReparse);
+    EXPECT_EQ(ad.EntryAttributes(), 0u);
+  }
 }
 
 TEST_F(WalkTest, AttributeFilters) {
@@ -425,8 +451,9 @@ TEST_F(WalkTest, AFolderMovedDuringTheWalkNeverPutsAnotherInItsPlace) {
   auto enumerate = ad.Events().EnumFilenames;
   ad.Events().EnumFilenames = [&](std::string f, int16_t t, std::string u) {
     enumerate(f, t, u);
-    if (f.size() > 10 && f.substr(f.size() - 10) == "bottom.txt")
+    if (f.size() > 10 && f.substr(f.size() - 10) == "bottom.txt") {
       ASSERT_EQ(rename(R(level20 + "d").c_str(), R("moved").c_str()), 0);
+    }
   };
   Read("*.*", true);
   std::vector<std::string> found = rec.Texts("Enum", 0);

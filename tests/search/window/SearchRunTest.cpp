@@ -200,8 +200,9 @@ TEST_F(SearchRunTest, StopDuringARunEndsTheWalkWithTheCountSoFar) {
     EXPECT_TRUE(w.AD().Cancel());
     EXPECT_GE(rowsAtStop, 7u);
     EXPECT_EQ(Rows().size(), rowsAtStop) << "no row after Stop";
-    for (const std::string& row : Rows())
-      if (std::string(pattern) != "*.*") EXPECT_EQ(row.back(), 'a') << "the second pattern never ran";
+    if (std::string(pattern) != "*.*") {
+      for (const std::string& row : Rows()) EXPECT_EQ(row.back(), 'a') << "the second pattern never ran";
+    }
     EXPECT_EQ(Status(), std::to_string(rowsAtStop) + " Dateien gefunden");
     EXPECT_TRUE(w.cmdStart()->isEnabled());
     EXPECT_FALSE(w.cmdStop()->isEnabled());
