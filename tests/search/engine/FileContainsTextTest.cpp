@@ -123,6 +123,8 @@ TEST(FileContainsText, EntriesThatAreNoFile) {
   dir.Symlink("missing", "broken");
   dir.Symlink("loop2", "loop1");
   dir.Symlink("loop1", "loop2");
+  dir.Symlink("/dev/zero", "zero");
+  dir.Symlink("fifo", "fifolink");
   std::string odd = dir.File(std::string("\xFF\xFE name.txt"), "Rechnung");
   const struct {
     const char* name;
@@ -137,6 +139,8 @@ TEST(FileContainsText, EntriesThatAreNoFile) {
       {"folder without separator", dir.Path("data"), "Rechnung", false},
       {"FIFO", dir.Path("fifo"), "Rechnung", false},
       {"link to a file", dir.Path("link"), "rechnung", true},
+      {"link to a FIFO", dir.Path("fifolink"), "Rechnung", false},
+      {"link to a device", dir.Path("zero"), std::string("\0", 1), false},
       {"broken link", dir.Path("broken"), "Rechnung", false},
       {"link loop", dir.Path("loop1"), "Rechnung", false},
       {"name that is not UTF-8", odd, "Rechnung", true},
@@ -146,41 +150,13 @@ TEST(FileContainsText, EntriesThatAreNoFile) {
       {"/proc file claiming no size", "/proc/self/status", "Name", false},
       {"empty path", "", "a", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(FileContainsText(c.path, c.find, 1), c.expected) << c.name;
-}
-
-// An entry the walk saw as a regular file is opened without a second lookup, but what is opened
-// is checked again: an entry swapped since for a FIFO, a link to a device or a folder is never
-// read (and never hangs); a link to a file is followed as any link is.
-TEST(ContentScanner, AnEntrySeenAsRegularIsCheckedWhenOpened) {
-  TestDir dir;
-  dir.File("data/inhalt.txt", "Rechnung 2024");
-  dir.Fifo("fifo");
-  dir.Symlink("/dev/zero", "zero");
-  dir.Symlink("fifo", "fifolink");
-  dir.Symlink("data/inhalt.txt", "link");
-  dir.Symlink("loop2", "loop1");
-  dir.Symlink("loop1", "loop2");
-  const struct {
-    const char* name;
-    std::string path;
-    std::string find;
-    bool expected;
-  } cases[] = {
-      {"regular file", dir.Path("data/inhalt.txt"), "rechnung", true},
-      {"regular file without the text", dir.Path("data/inhalt.txt"), "Lieferschein", false},
-      {"now a FIFO", dir.Path("fifo"), "Rechnung", false},
-      {"now a link to a FIFO", dir.Path("fifolink"), "Rechnung", false},
-      {"now a link to a device", dir.Path("zero"), std::string("\0", 1), false},
-      {"now a link to a file", dir.Path("link"), "rechnung", true},
-      {"now a link loop", dir.Path("loop1"), "Rechnung", false},
-      {"now a folder", dir.Path("data"), "Rechnung", false},
-      {"gone", dir.Path("nowhere"), "Rechnung", false},
-  };
+  // The walk's word that an entry is a regular file spares the lookup of its name, but what is
+  // opened is checked again: an entry swapped since for any of these gets the same answer.
   ContentScanner scanner(ContentScanner::kDefaultPieceSize, true);
   for (const auto& c : cases) {
+    EXPECT_EQ(FileContainsText(c.path, c.find, 1), c.expected) << c.name;
     scanner.SetSearch(c.find, 1);
-    EXPECT_EQ(scanner.FileContains(c.path, true), c.expected) << c.name;
+    EXPECT_EQ(scanner.FileContains(c.path, true), c.expected) << c.name << " (seen as regular)";
   }
 }
 
