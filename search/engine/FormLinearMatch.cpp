@@ -1,10 +1,9 @@
 #include "search/engine/FormLinearMatch.h"
 
-#include <unicode/utf8.h>
-
-#include <algorithm>
+#include <string_view>
 
 #include "platform/core/CodePage1252.h"
+#include "platform/core/NameCase.h"
 
 namespace {
 
@@ -51,18 +50,11 @@ bool LinearFormMatcher::Occurs(const unsigned char* data, size_t size) const {
       if (kmp.Feed(ClassOf(cp1252::ToCodePoint(data[i])))) return true;
     return false;
   }
-  // UTF-8: an ill-formed sequence is skipped as a whole (its bytes never start a character) and
-  // breaks the match like any character outside the pattern.
-  for (size_t i = 0; i < size;) {
-    UChar32 cp;
-    const size_t before = i;
-    // U8_NEXT counts in 32 bits: decode from a window that starts here.
-    int32_t at = 0;
-    const int32_t left = static_cast<int32_t>(std::min<size_t>(size - i, 4));
-    U8_NEXT(data + i, at, left, cp);
-    i = before + static_cast<size_t>(at);
-    if (kmp.Feed(cp < 0 ? kNoClass : ClassOf(static_cast<char32_t>(cp)))) return true;
-  }
+  // UTF-8: a byte that starts no character is a unit of its own (a surrogate value, which no
+  // UTF-8 form holds), so it breaks the match like any character outside the pattern.
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  for (size_t i = 0; i < size;)
+    if (kmp.Feed(ClassOf(namecase::NextUnit(text, i)))) return true;
   return false;
 }
 

@@ -48,6 +48,7 @@ class FormSearcher {
   struct ScanContext;
   enum class Result { Found, NotInRange, NotToTheEnd };
   static constexpr size_t kBlock = 16 * 1024;
+  // At most three forms, each split into at most three by the lengths of one character.
   static constexpr size_t kMaxGroups = 16;
 
   static bool CheckCandidate(const void* context, const unsigned char* candidate);

@@ -4,6 +4,7 @@
 
 #include "platform/core/CodePage1252.h"
 #include "platform/core/NameCase.h"
+#include "search/engine/TextForms.h"
 #include "support/LeadingNumber.h"
 #include "support/Paths.h"
 #include "support/SplitText.h"
@@ -11,12 +12,8 @@
 std::string ToUnicodeBytes(std::string_view text) {
   std::string out;
   out.reserve(text.size() * 2);
-  for (char c : text) {
-    // Every Windows-1252 character lies in the basic plane: one 16-bit code unit.
-    char32_t cp = cp1252::ToCodePoint(static_cast<unsigned char>(c));
-    out += static_cast<char>(cp & 0xFF);
-    out += static_cast<char>((cp >> 8) & 0xFF);
-  }
+  for (char c : text)
+    out += *EncodeChar(cp1252::ToCodePoint(static_cast<unsigned char>(c)), FormEncoding::Utf16LE);
   return out;
 }
 

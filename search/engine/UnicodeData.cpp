@@ -5,12 +5,12 @@
 #include <unicode/ustring.h>
 #include <unicode/uset.h>
 #include <unicode/utf16.h>
-#include <unicode/utf8.h>
 
-#include <climits>
 
 #include <algorithm>
 #include <unordered_map>
+
+#include "platform/core/NameCase.h"
 
 namespace unicodedata {
 namespace {
@@ -93,16 +93,14 @@ const std::unordered_map<char32_t, std::vector<char32_t>>& FoldedFrom() {
 }  // namespace
 
 std::optional<std::u32string> Decode(std::string_view utf8) {
-  if (utf8.size() > static_cast<size_t>(INT32_MAX)) return std::nullopt;
   std::u32string out;
   out.reserve(utf8.size());
-  const int32_t length = static_cast<int32_t>(utf8.size());
-  for (int32_t i = 0; i < length;) {
-    UChar32 cp;
-    // U8_NEXT gives a negative value for an ill-formed sequence (overlong, surrogate, cut short).
-    U8_NEXT(reinterpret_cast<const uint8_t*>(utf8.data()), i, length, cp);
-    if (cp < 0) return std::nullopt;
-    out += static_cast<char32_t>(cp);
+  for (size_t i = 0; i < utf8.size();) {
+    // NextUnit gives a byte that starts no character (overlong, surrogate, cut short) as a
+    // surrogate value.
+    char32_t cp = namecase::NextUnit(utf8, i);
+    if (cp >= 0xD800 && cp <= 0xDFFF) return std::nullopt;
+    out += cp;
   }
   return out;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The Unicode data the contained text needs, from ICU: decoding, canonical normalization and
-// simple case folding. Only the search text is prepared with it; file contents are never converted.
+// The Unicode data the contained text needs, from ICU: canonical normalization and simple case
+// folding. Only the search text is prepared with it; file contents are never converted.
 #include <optional>
 #include <string>
 #include <string_view>

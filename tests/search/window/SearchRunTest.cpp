@@ -110,9 +110,7 @@ TEST_F(SearchRunTest, TextSearchInEveryModeAndCaseMode) {
     w.chkBin()->setChecked(c.caseSensitive);
     Search("*.*", root, c.text);
     EXPECT_EQ(w.CompareMode(), c.caseSensitive ? 0 : 1);
-    std::set<std::string> names;
-    for (const std::string& p : Rows()) names.insert(p.substr(root.size() + 1));
-    EXPECT_EQ(names, c.names);
+    EXPECT_EQ(RowNamesUnder(root), c.names);
     EXPECT_EQ(Status(), std::to_string(c.names.size()) + " Dateien gefunden");
   }
 }
@@ -145,9 +143,7 @@ TEST_F(SearchRunTest, NormalTextFindsTheWordInEveryFormAFileHoldsIt) {
     w.optA(c.option)->setChecked(true);
     w.chkBin()->setChecked(c.caseSensitive);
     Search("*.*", root, groesse);
-    std::set<std::string> names;
-    for (const std::string& p : Rows()) names.insert(p.substr(root.size() + 1));
-    EXPECT_EQ(names, c.names);
+    EXPECT_EQ(RowNamesUnder(root), c.names);
     EXPECT_EQ(Status(), std::to_string(c.names.size()) + " Dateien gefunden");
   }
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 #include <QCheckBox>
@@ -77,6 +78,12 @@ class WindowFixture : public ::testing::Test {
     std::vector<std::string> tags = Rows();
     std::sort(tags.begin(), tags.end());
     return tags;
+  }
+  // The rows' paths below folder, without it: the names found, in any order.
+  std::set<std::string> RowNamesUnder(const std::string& folder) {
+    std::set<std::string> names;
+    for (const std::string& p : Rows()) names.insert(p.substr(folder.size() + 1));
+    return names;
   }
   std::string Status() { return Window().lblStat()->text().toStdString(); }
 
