@@ -37,6 +37,17 @@ std::string SetLimit(CliOptions& o, const std::string& text) {
   return {};
 }
 
+std::string SetThreads(CliOptions& o, const std::string& text) {
+  unsigned n = 0;
+  auto r = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() || n < 1 ||
+      n > kMaxCliThreads)
+    return "invalid --threads '" + text + "' (a whole number from 1 to " +
+           std::to_string(kMaxCliThreads) + ")";
+  o.threads = n;
+  return {};
+}
+
 std::string SetMode(CliOptions& o, const std::string& name) {
   std::optional<TextMode> mode = TextModeFromName(name);
   if (!mode) return "invalid --mode '" + name + "' (use text, unicode, hex, ascii)";
@@ -69,6 +80,7 @@ const std::vector<OptionSpec>& Options() {
          return std::string();
        }},
       {0, "limit", true, SetLimit},
+      {'j', "threads", true, SetThreads},
       {0, "save-list", true,
        [](CliOptions& o, const std::string& v) {
          if (v.empty()) return std::string("--save-list needs a file name");
@@ -190,6 +202,8 @@ const char* CliUsage() {
          "    -t, --text TEXT          contained text; without it no file is opened\n"
          "    -m, --mode MODE          how TEXT is read: text (default), unicode, hex, ascii\n"
          "    -c, --case-sensitive     exact comparison (default: case-insensitive)\n"
+         "    -j, --threads N          test the contents of N files at a time, 1 to 256 (default:\n"
+         "                             the processors this process may use; 1: one after another)\n"
          "    -l, --long               instead of the path the six cells of the result list: name,\n"
          "                             folder, size, type, time, attributes (tab-separated)\n"
          "    -0, --null               end each path with a NUL byte instead of a line break (with\n"
@@ -197,7 +211,8 @@ const char* CliUsage() {
          "  dateisuche-cli --load-list FILE [--long] [--null]\n"
          "                             --long: each record's path, stored time and size in bytes\n"
          "\n"
-         "Prints one line per entry in the order the folder walk finds them (folders end with \"/\").\n"
+         "Prints one line per entry in the order the folder walk finds them (folders end with \"/\"),\n"
+         "also when files are tested side by side.\n"
          "With a TEXT only files that contain it are printed, no folders. TEXT may hold any character;\n"
          "by its mode it is read as:\n"
          "  text        the text in every form a file may hold it: Windows-1252 (when that has every\n"

@@ -20,6 +20,9 @@ struct CliOptions {
   std::optional<std::string> text;  // contained text, UTF-8 as given
   TextMode textMode = TextMode::Normal;
   bool caseSensitive = false;
+  // -j: threads that test the contents (1: the walk's own thread); default: the processors the
+  // process may use.
+  std::optional<unsigned> threads;
   bool longFormat = false;        // -l: the six cells of the result list instead of the path
   bool nullSeparated = false;     // -0: each path (or --long record) ends with NUL, not a line break
   bool help = false;
@@ -34,6 +37,9 @@ struct CliParseResult {
 // Parses the arguments after the program name. "-n X", "-nX", "--name X" and "--name=X" are
 // accepted alike; "--" ends the options.
 CliParseResult ParseCliOptions(const std::vector<std::string>& args);
+
+// The most threads -j takes.
+constexpr unsigned kMaxCliThreads = 256;
 
 // The usage text printed by --help.
 const char* CliUsage();

@@ -6,6 +6,7 @@
 #include "dirreader/CBApiDir.h"
 #include "dirreader/FileListFile.h"
 #include "platform/core/Hooks.h"
+#include "platform/core/UsableCpus.h"
 #include "search/engine/SearchCriteria.h"
 #include "support/Paths.h"
 
@@ -119,27 +120,33 @@ int ReadFolder(const CliOptions& options, OutputSink& sink, std::FILE* err) {
   reader.SetPath(folder);
   reader.SetPattern(options.patterns);
 
-  // A reader that went away (seen in the walk's yields, also those inside a file) ends the test
-  // of a large file at once.
-  EntryFilter filter = MakeEntryFilter(options, [&reader] { return reader.Cancel(); });
   std::unique_ptr<EntryPrinter> printer = MakeEntryPrinter(options, sink);
   const bool saving = !options.saveList.empty();
   std::vector<std::string> listed(1);  // slots 1..n, as the file list writer takes them
   OutputWatch watch(reader, sink);
   long long printed = 0;
+  // Entries come here in walk order once their content test has answered.
+  auto print = [&](const std::string& fnam, int16_t typ) {
+    printer->Print(fnam, typ);
+    ++printed;
+    if (watch.Check()) return;
+    if (saving && typ == 0) listed.push_back(fnam);
+    if (options.limit && printed >= *options.limit) reader.SetCancel(true);
+  };
+  // A reader that went away (seen in the yields of the walk and of a handler that waits for a
+  // test) ends the test of a large file at once.
+  std::unique_ptr<ContentCheckQueue> checks =
+      MakeContentChecks(options, print, [&reader] { return reader.Cancel(); });
   reader.Events().EnumFilenames = [&](std::string fnam, int16_t typ, std::string) {
     if (options.limit && printed >= *options.limit) {
       reader.SetCancel(true);
       return;
     }
-    if (filter && !filter(fnam, typ, reader.EntryAttributes())) return;
-    printer->Print(fnam, typ);
-    ++printed;
-    if (watch.Check()) return;
-    if (saving && typ == 0) listed.push_back(std::move(fnam));
-    if (options.limit && printed >= *options.limit) reader.SetCancel(true);
+    checks->Add(std::move(fnam), typ, reader.EntryAttributes());
   };
   reader.ReadContens();
+  checks->Finish();
+  checks.reset();
   // A run whose output failed ended early: its list is not saved (an earlier list stays).
   if (!sink.Flush()) return kExitError;
 
@@ -156,17 +163,18 @@ int ReadFolder(const CliOptions& options, OutputSink& sink, std::FILE* err) {
 
 }  // namespace
 
-EntryFilter MakeEntryFilter(const CliOptions& options, std::function<bool()> cancelled) {
-  if (!options.text) return {};
-  // The window's rule: with search bytes only the files that contain them, without (an empty text,
-  // a list without a valid byte) every entry, and no file is opened.
-  auto test = std::make_shared<ContentTest>(
-      SearchCriteria::FromUtf8Input(*options.text, options.textMode, options.caseSensitive));
-  if (!test->Criteria().HasContentTest()) return {};
-  if (cancelled) test->SetCancel(std::move(cancelled));
-  return [test](const std::string& path, int16_t, uint32_t walkAttributes) {
-    return test->IsListed(path, walkAttributes);
-  };
+std::unique_ptr<ContentCheckQueue> MakeContentChecks(const CliOptions& options,
+                                                     ContentCheckQueue::Deliver deliver,
+                                                     ContentCheckQueue::Stopped stopped) {
+  // The window's rule: with search bytes only the files that contain them, without (no text, an
+  // empty one, a list without a valid byte) every entry, and no file is opened.
+  SearchCriteria criteria;
+  if (options.text)
+    criteria = SearchCriteria::FromUtf8Input(*options.text, options.textMode, options.caseSensitive);
+  const unsigned threads = options.threads.value_or(platform::UsableCpuCount());
+  return std::make_unique<ContentCheckQueue>(std::move(criteria),
+                                             ContentCheckQueue::WorkersFor(threads),
+                                             std::move(deliver), std::move(stopped));
 }
 
 std::unique_ptr<EntryPrinter> MakeEntryPrinter(const CliOptions& options, OutputSink& sink) {

@@ -9,13 +9,14 @@
 
 #include "cli/CliOptions.h"
 #include "cli/EntryOutput.h"
+#include "search/engine/ContentCheckQueue.h"
 
-// Decides whether a delivered entry is printed (typ: 0 file, 1 folder). Empty: every entry.
-// walkAttributes: CBApiDir::EntryAttributes of the entry, 0 when unknown.
-using EntryFilter = std::function<bool(const std::string& path, int16_t typ, uint32_t walkAttributes)>;
-
-// `cancelled` ends the test of a file in the middle of it (the file then counts as not containing).
-EntryFilter MakeEntryFilter(const CliOptions& options, std::function<bool()> cancelled = {});
+// The content test of a run (-t, -m, -c) on -j threads: entries the walk delivers go in through
+// Add and come out to deliver in walk order, only those that are listed. Without a text every
+// entry is listed and no file is opened. Once stopped returns true nothing more comes out.
+std::unique_ptr<ContentCheckQueue> MakeContentChecks(const CliOptions& options,
+                                                     ContentCheckQueue::Deliver deliver,
+                                                     ContentCheckQueue::Stopped stopped);
 std::unique_ptr<EntryPrinter> MakeEntryPrinter(const CliOptions& options, OutputSink& sink);
 
 int RunCli(const CliOptions& options, std::FILE* out, std::FILE* err);

@@ -76,6 +76,10 @@ int ContentScanner::FolderFd(std::string_view folder) {
   return fd;
 }
 
+void ContentScanner::Yield() const {
+  if (m_yields) platform::YieldToEvents();
+}
+
 void ContentScanner::SetSearch(std::string_view searchBytes, int32_t compareMode) {
   int32_t mode = compareMode != 0 ? 1 : 0;
   if (m_prepared && m_mode == mode && m_bytes == searchBytes) return;
@@ -120,7 +124,7 @@ bool ContentScanner::FileContains(const std::string& path, bool knownRegular) {
   if (knownRegular) {
     // The walk saw a regular file: no second lookup. A link put in its place since is not
     // followed here but looked up as below, since its target may be a device.
-    platform::YieldToEvents();
+    Yield();
     if (Cancelled()) return false;
     fd = openat(at, name, kOpenFlags | O_NOFOLLOW);
     if (fd < 0 && errno != ELOOP) return false;
@@ -129,7 +133,7 @@ bool ContentScanner::FileContains(const std::string& path, bool knownRegular) {
     struct stat st;
     if (fstatat(at, name, &st, 0) != 0) return false;
     if (!knownRegular) {
-      platform::YieldToEvents();
+      Yield();
       if (Cancelled()) return false;
     }
     // Only regular files are opened: a FIFO would block, a device could do anything.
@@ -169,7 +173,7 @@ bool ContentScanner::Scan(int fd, uint64_t size) {
   while (pos < limit) {
     if (pos == chunkEnd) {
       // A new chunk: let the window breathe, and ask the length again.
-      platform::YieldToEvents();
+      Yield();
       if (Cancelled()) return false;
       struct stat st;
       if (fstat(fd, &st) != 0) return false;

@@ -62,11 +62,15 @@ class ContentScanner {
   // and every piece read, and once it returns true the file counts as not containing the bytes.
   void SetCancel(std::function<bool()> cancelled) { m_cancelled = std::move(cancelled); }
 
+  // A scanner on a thread of its own must not yield: only the window's thread may pump its events.
+  void SetYields(bool yields) { m_yields = yields; }
+
   void ReleaseFolders();
 
  private:
   bool Scan(int fd, uint64_t size);
   bool Cancelled() const { return m_cancelled && m_cancelled(); }
+  void Yield() const;
   int FolderFd(std::string_view folder);
 
   struct AlignedFree {
@@ -75,6 +79,7 @@ class ContentScanner {
 
   FormSearcher m_searcher;
   std::function<bool()> m_cancelled;
+  bool m_yields = true;
   bool m_prepared = false;
   std::string m_bytes;  // of the last SetSearch
   int32_t m_mode = -1;

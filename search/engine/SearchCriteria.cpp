@@ -77,3 +77,7 @@ bool ContentTest::IsListed(const std::string& path, uint32_t walkAttributes) {
 void ContentTest::SetCancel(std::function<bool()> cancelled) {
   if (m_scanner) m_scanner->SetCancel(std::move(cancelled));
 }
+
+void ContentTest::SetYields(bool yields) {
+  if (m_scanner) m_scanner->SetYields(yields);
+}

@@ -74,6 +74,9 @@ class ContentTest {
   // read is given up at its next piece and is not listed, so Stop never waits for a huge file.
   void SetCancel(std::function<bool()> cancelled);
 
+  // Off for a test on a thread of its own (ContentScanner::SetYields).
+  void SetYields(bool yields);
+
  private:
   SearchCriteria m_criteria;
   std::unique_ptr<ContentScanner> m_scanner;  // only with search bytes

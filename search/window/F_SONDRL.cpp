@@ -12,6 +12,7 @@
 
 #include "dirreader/CBApiDir.h"
 #include "lineinput/CBLineIn.h"
+#include "platform/core/UsableCpus.h"
 #include "platform/gui/ListView.h"
 #include "recent/LastFileMenu.h"
 #include "recent/QtMenuArray.h"
@@ -28,7 +29,10 @@ using window::ControlDesign;
 using window::PictureBox;
 
 F_SONDRL::F_SONDRL(WindowOptions options, QWidget* parent)
-    : QWidget(parent), m_options(std::move(options)), m_design(window::LoadWindowDesign()) {
+    : QWidget(parent),
+      m_options(std::move(options)),
+      m_design(window::LoadWindowDesign()),
+      m_contentThreads(platform::UsableCpuCount()) {
   setObjectName("F_SONDRL");
   CreateControls();
   ConnectEvents();
@@ -134,7 +138,7 @@ void F_SONDRL::CreateControls() {
   m_C1->OnResize([this] { C1_Resize(); });
   m_Cont->OnResize([this] { Cont_Resize(); });
   m_AD->Events().EnumFilenames = [this](std::string fnam, int16_t typ, std::string) {
-    AD_EnumFilenames(fnam, typ);
+    AD_EnumFilenames(std::move(fnam), typ);
   };
   m_AD->Events().StatusChanged = [this](std::string nam) { AD_StatusChanged(nam); };
   m_AD->Events().SearchCanceled = [this] { m_cancelRequested = true; };

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/core/PropertyStore.h"
-#include "search/engine/SearchCriteria.h"
+#include "search/engine/ContentCheckQueue.h"
 
 class CBLineIn;
 class LastFileMenu;
@@ -63,6 +63,8 @@ class F_SONDRL : public QWidget {
   // The search bytes of the run going on; empty between runs.
   const std::string& SearchBytes() const;
   int32_t CompareMode() const { return m_CompareMode; }
+  // How many files a text search tests at a time; by default the processors the process may use.
+  void SetContentThreads(unsigned threads) { m_contentThreads = threads; }
 
   // --- Layout -----------------------------------------------------------------------------------
   // 0 re-layout after a size change, 1 expanded (with results), 2 collapsed (inputs only).
@@ -138,7 +140,9 @@ class F_SONDRL : public QWidget {
   double OuterWidthTwips() const;
   double OuterHeightTwips() const;
 
-  void AD_EnumFilenames(const std::string& fnam, int typ);
+  void AD_EnumFilenames(std::string fnam, int typ);
+  // A listed entry, in walk order, once its content test has answered.
+  void AddListedEntry(const std::string& fnam, int typ);
   void AD_StatusChanged(const std::string& nam);
   void ShowPendingStatus();
   void SetStatus(const QString& text);
@@ -180,7 +184,8 @@ class F_SONDRL : public QWidget {
 
   // Run state.
   int32_t m_CompareMode = 1;  // of the last run
-  std::unique_ptr<ContentTest> m_contentTest;  // during a run only
+  unsigned m_contentThreads;
+  std::unique_ptr<ContentCheckQueue> m_checks;  // during a run only
   bool m_running = false;
   // The reader was cancelled since the current run began (its SearchCanceled event).
   bool m_cancelRequested = false;

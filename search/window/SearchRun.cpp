@@ -49,10 +49,12 @@ void F_SONDRL::cmdStart_Click() {
       m_txtsfor->Text(), static_cast<TextMode>(SelectedOption()), m_chkBin->isChecked());
   m_CompareMode = criteria.compareMode;
   const bool subfolders = m_chkSubDir->isChecked();
-  // One content test for the run: its buffer and the folders of the last files serve every entry.
-  m_contentTest = std::make_unique<ContentTest>(criteria);
-  // Stop, New search and closing end the test of a large file in the middle, not at its end.
-  m_contentTest->SetCancel([this] { return m_AD->Cancel(); });
+  // The content test of the run, on every core: rows still come in walk order. Stop, New search
+  // and closing end the test of a large file in the middle, not at its end.
+  m_checks = std::make_unique<ContentCheckQueue>(
+      criteria, ContentCheckQueue::WorkersFor(m_contentThreads),
+      [this](const std::string& fnam, int16_t typ) { AddListedEntry(fnam, typ); },
+      [this] { return m_AD->Cancel(); });
 
   ResetResults();
   ArrangeWindow(1);
@@ -64,8 +66,11 @@ void F_SONDRL::cmdStart_Click() {
   m_AD->SetPattern(pattern);
   // A stop, New search or close that came in while the window yielded above would be undone by
   // ReadContens, which starts with Cancel cleared: such a run ends before it walks.
-  if (!m_cancelRequested) m_AD->ReadContens();
-  m_contentTest.reset();
+  if (!m_cancelRequested) {
+    m_AD->ReadContens();
+    m_checks->Finish();
+  }
+  m_checks.reset();
 
   SetStatus(QString::number(m_results->lvErg()->ListItems().Count()) + " Dateien gefunden");
   m_cmdStart->setEnabled(true);
@@ -77,7 +82,7 @@ void F_SONDRL::cmdStart_Click() {
 
 const std::string& F_SONDRL::SearchBytes() const {
   static const std::string kNone;
-  return m_contentTest ? m_contentTest->Criteria().searchBytes : kNone;
+  return m_checks ? m_checks->Criteria().searchBytes : kNone;
 }
 
 void F_SONDRL::cmdStop_Click() { m_AD->SetCancel(true); }
@@ -105,10 +110,14 @@ void F_SONDRL::ResetResults() {
   m_results->CreateResultColumns();
 }
 
-void F_SONDRL::AD_EnumFilenames(const std::string& fnam, int typ) {
+void F_SONDRL::AD_EnumFilenames(std::string fnam, int typ) {
   // The walk's attributes spare a regular file the second lookup of its name.
-  if (!m_contentTest || m_contentTest->IsListed(fnam, m_AD->EntryAttributes()))
-    m_results->AddResultRow(fnam, typ);
+  if (m_checks) m_checks->Add(std::move(fnam), static_cast<int16_t>(typ), m_AD->EntryAttributes());
+  else AddListedEntry(fnam, typ);
+}
+
+void F_SONDRL::AddListedEntry(const std::string& fnam, int typ) {
+  m_results->AddResultRow(fnam, typ);
   if (m_results->lvErg()->ListItems().Count() >= kMaxResultRows && !m_AD->Cancel()) {
     platform::ShowMessage("Suche", "Maximale Anzahl Dateien überschritten !");
     m_AD->SetCancel(true);

@@ -1,0 +1,94 @@
+#pragma once
+// The content test of a search run on every core. The run's EnumFilenames handler hands each entry
+// to Add and returns, so the walk goes on while a pool of worker threads (each with its own
+// scanner and buffer) reads the files ahead. Entries come out strictly in the order they went in,
+// and only once the answer of the entry at the head is known: Deliver is called on the owner's
+// thread for each listed entry, from Add, from the yields to the window (the queue hooks into
+// them while it lives) and from Finish. The answers are those of ContentTest, whatever the number
+// of workers.
+//
+// The queue is bounded (kMaxFiles entries, kMaxPathBytes of their paths): when it is full, Add
+// waits for the head while the window keeps pumping its events. Once Stopped returns true (the
+// reader's Cancel: Stop, New search, closing, the row limit set in Deliver), the workers give up
+// their files at the next piece they read and nothing is delivered any more.
+//
+// With no workers there is no pool: Add tests the entry itself and delivers it at once, exactly as
+// a ContentTest in the handler does; so does a run without a content test, which opens no file.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "search/engine/SearchCriteria.h"
+
+class ContentCheckQueue {
+ public:
+  using Deliver = std::function<void(const std::string& path, int16_t typ)>;
+  using Stopped = std::function<bool()>;
+
+  static constexpr size_t kMaxFiles = 4096;
+  static constexpr size_t kMaxPathBytes = 4 << 20;
+
+  // The worker count for a number of threads the user asked for: one thread is no pool.
+  static unsigned WorkersFor(unsigned threads) { return threads > 1 ? threads : 0; }
+
+  ContentCheckQueue(SearchCriteria criteria, unsigned workers, Deliver deliver, Stopped stopped);
+  // Stops the workers and waits for them; whatever was not delivered is dropped.
+  ~ContentCheckQueue();
+  ContentCheckQueue(const ContentCheckQueue&) = delete;
+  ContentCheckQueue& operator=(const ContentCheckQueue&) = delete;
+
+  const SearchCriteria& Criteria() const { return m_criteria; }
+  unsigned Workers() const { return static_cast<unsigned>(m_threads.size()); }
+
+  // An entry of the walk, with CBApiDir::EntryAttributes (0 when unknown).
+  void Add(std::string path, int16_t typ, uint32_t walkAttributes);
+  // Delivers the entries at the head whose answers are known.
+  void DeliverReady();
+  // After the walk: waits for the remaining answers and delivers them, unless stopped.
+  void Finish();
+
+ private:
+  enum class State : uint8_t { Waiting, Checking, Listed, NotListed };
+  struct Slot {
+    std::string path;
+    uint32_t attributes = 0;
+    int16_t typ = 0;
+    State state = State::Waiting;
+  };
+
+  void Work();
+  bool CheckStopped();
+  bool HeadKnown() const;  // under m_mutex
+  // Waits until the head's answer is known, pumping the window's events; false once stopped.
+  bool WaitForHead();
+
+  const SearchCriteria m_criteria;
+  Deliver m_deliver;
+  Stopped m_stopped;
+  std::unique_ptr<ContentTest> m_inline;  // without a pool
+
+  // Entries m_head .. m_tail - 1 are queued at index % kMaxFiles; m_next is the first one no
+  // worker has taken yet. A slot belongs to the owner until it is queued, then to the worker that
+  // takes it until its answer is set, then to the owner again.
+  std::vector<Slot> m_slots;
+  uint64_t m_head = 0;
+  uint64_t m_tail = 0;
+  uint64_t m_next = 0;
+  size_t m_pathBytes = 0;
+  bool m_closing = false;
+  std::mutex m_mutex;
+  std::condition_variable m_work;  // entries to check, or closing
+  std::condition_variable m_done;  // the head's answer is known
+
+  std::atomic<bool> m_cancel{false};  // what the workers' scanners ask between pieces
+  bool m_stoppedSeen = false;
+  bool m_delivering = false;
+  std::function<void()> m_earlierYield;
+  std::vector<std::thread> m_threads;
+};
