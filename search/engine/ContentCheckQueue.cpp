@@ -5,8 +5,17 @@
 #include "platform/core/Hooks.h"
 
 namespace {
-// How often a handler waiting for the head lets the window pump its events and asks Stopped.
+// How long a handler waits for answers before it lets the window pump its events and asks
+// Stopped again.
 constexpr auto kWaitSlice = std::chrono::milliseconds(5);
+// Waking a thread costs about as much as testing a small file: a sleeping worker is woken when
+// this many entries wait (or when every worker sleeps), and a handler waiting on a full queue
+// comes back for this many answers rather than for each.
+constexpr uint64_t kWakeBatch = 16;
+constexpr uint64_t kAnswerBatch = 64;
+// The handler lets the window pump its events after this many entries, as the test of each file
+// did on the window's thread.
+constexpr unsigned kAddsPerYield = 16;
 
 // What the scanner never opens: a folder as the walk delivers it.
 bool IsFolderPath(const std::string& path) { return path.empty() || path.back() == '/'; }
@@ -47,7 +56,11 @@ void ContentCheckQueue::Work() {
   test.SetCancel([this] { return m_cancel.load(std::memory_order_relaxed); });
   std::unique_lock lock(m_mutex);
   for (;;) {
-    m_work.wait(lock, [this] { return m_closing || m_next < m_tail; });
+    while (!m_closing && m_next >= m_tail) {
+      ++m_idle;
+      m_work.wait(lock);
+      --m_idle;
+    }
     if (m_closing) return;
     const uint64_t index = m_next++;
     Slot& slot = m_slots[index % kMaxFiles];
@@ -58,7 +71,8 @@ void ContentCheckQueue::Work() {
         !m_cancel.load(std::memory_order_relaxed) && test.IsListed(slot.path, slot.attributes);
     lock.lock();
     slot.state = listed ? State::Listed : State::NotListed;
-    if (index == m_head) m_done.notify_one();
+    ++m_answered;
+    if (m_ownerWaiting && (m_answered >= m_wakeAt || m_next >= m_tail)) m_done.notify_one();
   }
 }
 
@@ -76,16 +90,52 @@ bool ContentCheckQueue::HeadKnown() const {
   return s == State::Listed || s == State::NotListed;
 }
 
-bool ContentCheckQueue::WaitForHead() {
-  while (!CheckStopped()) {
-    {
-      std::unique_lock lock(m_mutex);
-      if (m_done.wait_for(lock, kWaitSlice, [this] { return m_head == m_tail || HeadKnown(); }))
-        return true;
-    }
-    platform::YieldToEvents();
+void ContentCheckQueue::TakeKnown() {
+  while (HeadKnown()) {
+    Slot& slot = m_slots[m_head % kMaxFiles];
+    m_pathBytes -= slot.path.size();
+    if (slot.state == State::Listed) m_taken.push_back(Taken{std::move(slot.path), slot.typ});
+    ++m_head;
   }
-  return false;
+}
+
+void ContentCheckQueue::WakeWorkers(bool all) {
+  if (m_idle == 0 || m_next >= m_tail) return;
+  if (all) m_work.notify_all();
+  else if (m_idle == m_threads.size() || m_tail - m_next >= kWakeBatch) m_work.notify_one();
+}
+
+void ContentCheckQueue::DeliverTaken() {
+  if (m_delivering) return;  // a delivery that yielded: the one going on goes on with these
+  m_delivering = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{m_delivering};
+  while (m_takenNext < m_taken.size()) {
+    if (CheckStopped()) break;
+    // Moved out: a yield inside the delivery may take more entries and grow m_taken.
+    Taken entry = std::move(m_taken[m_takenNext++]);
+    m_deliver(entry.path, entry.typ);
+  }
+  m_taken.clear();
+  m_takenNext = 0;
+}
+
+bool ContentCheckQueue::WaitForAnswers() {
+  if (CheckStopped()) return false;
+  {
+    std::unique_lock lock(m_mutex);
+    WakeWorkers(true);
+    m_wakeAt = m_answered + kAnswerBatch;
+    m_ownerWaiting = true;
+    m_done.wait_for(lock, kWaitSlice, [this] {
+      return m_head == m_tail || (HeadKnown() && (m_answered >= m_wakeAt || m_next >= m_tail));
+    });
+    m_ownerWaiting = false;
+  }
+  platform::YieldToEvents();
+  return !CheckStopped();
 }
 
 void ContentCheckQueue::Add(std::string path, int16_t typ, uint32_t walkAttributes) {
@@ -94,10 +144,11 @@ void ContentCheckQueue::Add(std::string path, int16_t typ, uint32_t walkAttribut
     return;
   }
   if (CheckStopped()) return;
-  DeliverReady();
   for (;;) {
+    bool added = false;
     {
       std::lock_guard lock(m_mutex);
+      TakeKnown();
       const bool room = m_tail - m_head < kMaxFiles &&
                         (m_head == m_tail || m_pathBytes + path.size() <= kMaxPathBytes);
       if (room) {
@@ -109,40 +160,29 @@ void ContentCheckQueue::Add(std::string path, int16_t typ, uint32_t walkAttribut
         slot.typ = typ;
         slot.state = folder ? State::NotListed : State::Waiting;
         ++m_tail;
-        if (!folder) m_work.notify_one();
-        break;
+        if (folder) TakeKnown();
+        else WakeWorkers(false);
+        added = true;
       }
     }
-    if (!WaitForHead()) return;
-    DeliverReady();
+    DeliverTaken();
+    if (added) break;
+    if (!WaitForAnswers()) return;
   }
-  // A folder, or a worker that was quick: the head may be known already.
-  DeliverReady();
+  if (++m_addsSinceYield >= kAddsPerYield) {
+    m_addsSinceYield = 0;
+    platform::YieldToEvents();
+  }
 }
 
 void ContentCheckQueue::DeliverReady() {
-  if (m_inline || m_delivering) return;
-  m_delivering = true;
-  struct Reset {
-    bool& flag;
-    ~Reset() { flag = false; }
-  } reset{m_delivering};
-  std::string path;
-  while (!CheckStopped()) {
-    int16_t typ = 0;
-    bool listed = false;
-    {
-      std::lock_guard lock(m_mutex);
-      if (!HeadKnown()) return;
-      Slot& slot = m_slots[m_head % kMaxFiles];
-      listed = slot.state == State::Listed;
-      typ = slot.typ;
-      path.swap(slot.path);
-      m_pathBytes -= path.size();
-      ++m_head;
-    }
-    if (listed) m_deliver(path, typ);
+  if (m_inline) return;
+  {
+    std::lock_guard lock(m_mutex);
+    TakeKnown();
+    WakeWorkers(true);
   }
+  DeliverTaken();
 }
 
 void ContentCheckQueue::Finish() {
@@ -154,6 +194,6 @@ void ContentCheckQueue::Finish() {
       std::lock_guard lock(m_mutex);
       if (m_head == m_tail) return;
     }
-    if (!WaitForHead()) return;
+    if (!WaitForAnswers()) return;
   }
 }

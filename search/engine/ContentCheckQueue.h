@@ -65,8 +65,14 @@ class ContentCheckQueue {
   void Work();
   bool CheckStopped();
   bool HeadKnown() const;  // under m_mutex
-  // Waits until the head's answer is known, pumping the window's events; false once stopped.
-  bool WaitForHead();
+  // Under m_mutex: moves the entries at the head whose answers are known to m_taken.
+  void TakeKnown();
+  // Under m_mutex: wakes a sleeping worker when it pays (see the .cpp).
+  void WakeWorkers(bool all);
+  // Delivers m_taken in order (owner only, not under m_mutex).
+  void DeliverTaken();
+  // Waits a while for answers, then lets the window pump its events; false once stopped.
+  bool WaitForAnswers();
 
   const SearchCriteria m_criteria;
   Deliver m_deliver;
@@ -81,14 +87,25 @@ class ContentCheckQueue {
   uint64_t m_tail = 0;
   uint64_t m_next = 0;
   size_t m_pathBytes = 0;
+  uint64_t m_answered = 0;  // answers the workers gave
+  uint64_t m_wakeAt = 0;    // the owner waits for this many answers
+  bool m_ownerWaiting = false;
+  unsigned m_idle = 0;      // workers waiting for entries
   bool m_closing = false;
   std::mutex m_mutex;
   std::condition_variable m_work;  // entries to check, or closing
   std::condition_variable m_done;  // the head's answer is known
 
+  struct Taken {
+    std::string path;
+    int16_t typ;
+  };
+  std::vector<Taken> m_taken;  // known at the head, to deliver (owner only)
+  size_t m_takenNext = 0;
   std::atomic<bool> m_cancel{false};  // what the workers' scanners ask between pieces
   bool m_stoppedSeen = false;
   bool m_delivering = false;
+  unsigned m_addsSinceYield = 0;
   std::function<void()> m_earlierYield;
   std::vector<std::thread> m_threads;
 };
