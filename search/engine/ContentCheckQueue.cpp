@@ -1,6 +1,8 @@
 #include "search/engine/ContentCheckQueue.h"
 
+#include <algorithm>
 #include <chrono>
+#include <system_error>
 
 #include "platform/core/Hooks.h"
 
@@ -16,6 +18,8 @@ constexpr uint64_t kAnswerBatch = 64;
 // The handler lets the window pump its events after this many entries, as the test of each file
 // did on the window's thread.
 constexpr unsigned kAddsPerYield = 16;
+// Files come from the cache again once this many answers in a row needed no disk read.
+constexpr uint64_t kCacheStreak = 256;
 
 // What the scanner never opens: a folder as the walk delivers it.
 bool IsFolderPath(const std::string& path) { return path.empty() || path.back() == '/'; }
@@ -34,8 +38,10 @@ ContentCheckQueue::ContentCheckQueue(SearchCriteria criteria, unsigned workers, 
     DeliverReady();
     if (m_earlierYield) m_earlierYield();
   });
-  m_threads.reserve(workers);
-  for (unsigned i = 0; i < workers; ++i) m_threads.emplace_back([this] { Work(); });
+  m_workerCount = workers;
+  m_maxWorkers = std::max(workers, kDiskWorkers);
+  m_threads.reserve(m_maxWorkers);
+  for (unsigned i = 0; i < workers; ++i) m_threads.emplace_back([this] { Work(false); });
 }
 
 ContentCheckQueue::~ContentCheckQueue() {
@@ -46,33 +52,69 @@ ContentCheckQueue::~ContentCheckQueue() {
     m_closing = true;
   }
   m_work.notify_all();
+  m_disk.notify_all();
   for (std::thread& t : m_threads) t.join();
   platform::SetYieldHook(std::move(m_earlierYield));
 }
 
-void ContentCheckQueue::Work() {
+void ContentCheckQueue::Work(bool added) {
   ContentTest test(m_criteria);
   test.SetYields(false);
   test.SetCancel([this] { return m_cancel.load(std::memory_order_relaxed); });
+  bool cold = false;
+  test.SetColdReadNotice([&cold] { cold = true; });
   std::unique_lock lock(m_mutex);
   for (;;) {
+    while (added && !m_closing && !FromDisk()) {
+      ++m_resting;
+      m_disk.wait(lock);
+      --m_resting;
+    }
     while (!m_closing && m_next >= m_tail) {
       ++m_idle;
       m_work.wait(lock);
       --m_idle;
     }
     if (m_closing) return;
+    if (added && !FromDisk()) continue;
     const uint64_t index = m_next++;
     Slot& slot = m_slots[index % kMaxFiles];
     if (slot.state != State::Waiting) continue;
     slot.state = State::Checking;
     lock.unlock();
+    cold = false;
     const bool listed =
         !m_cancel.load(std::memory_order_relaxed) && test.IsListed(slot.path, slot.attributes);
     lock.lock();
     slot.state = listed ? State::Listed : State::NotListed;
     ++m_answered;
+    if (cold) {
+      ++m_coldReads;
+      m_lastColdAnswer = m_answered;
+      if (m_resting > 0) m_disk.notify_all();
+    }
     if (m_ownerWaiting && (m_answered >= m_wakeAt || m_next >= m_tail)) m_done.notify_one();
+  }
+}
+
+bool ContentCheckQueue::FromDisk() const {
+  return m_coldReads > 0 && m_answered - m_lastColdAnswer < kCacheStreak;
+}
+
+bool ContentCheckQueue::WantWorkerForDisk() {
+  if (m_coldReads == m_coldReadsGrown || m_workerCount >= m_maxWorkers) return false;
+  m_coldReadsGrown = m_coldReads;
+  ++m_workerCount;
+  return true;
+}
+
+void ContentCheckQueue::AddWorkerForDisk() {
+  try {
+    m_threads.emplace_back([this] { Work(true); });
+  } catch (const std::system_error&) {
+    // No thread to be had: the workers there are go on alone.
+    std::lock_guard lock(m_mutex);
+    m_maxWorkers = --m_workerCount;
   }
 }
 
@@ -102,7 +144,7 @@ void ContentCheckQueue::TakeKnown() {
 void ContentCheckQueue::WakeWorkers(bool all) {
   if (m_idle == 0 || m_next >= m_tail) return;
   if (all) m_work.notify_all();
-  else if (m_idle == m_threads.size() || m_tail - m_next >= kWakeBatch) m_work.notify_one();
+  else if (m_idle + m_resting == m_workerCount || m_tail - m_next >= kWakeBatch) m_work.notify_one();
 }
 
 void ContentCheckQueue::DeliverTaken() {
@@ -146,8 +188,10 @@ void ContentCheckQueue::Add(std::string path, int16_t typ, uint32_t walkAttribut
   if (CheckStopped()) return;
   for (;;) {
     bool added = false;
+    bool grow = false;
     {
       std::lock_guard lock(m_mutex);
+      grow = WantWorkerForDisk();
       TakeKnown();
       const bool room = m_tail - m_head < kMaxFiles &&
                         (m_head == m_tail || m_pathBytes + path.size() <= kMaxPathBytes);
@@ -165,6 +209,7 @@ void ContentCheckQueue::Add(std::string path, int16_t typ, uint32_t walkAttribut
         added = true;
       }
     }
+    if (grow) AddWorkerForDisk();
     DeliverTaken();
     if (added) break;
     if (!WaitForAnswers()) return;

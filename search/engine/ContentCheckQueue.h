@@ -12,6 +12,10 @@
 // reader's Cancel: Stop, New search, closing, the row limit set in Deliver), the workers give up
 // their files at the next piece they read and nothing is delivered any more.
 //
+// A worker that reads from the disk mostly waits for it. While the files a pool reads are not in
+// the page cache, it grows up to kDiskWorkers workers, so that the disk has several reads waiting
+// at once; the added workers rest again once the files come from the cache.
+//
 // With no workers there is no pool: Add tests the entry itself and delivers it at once, exactly as
 // a ContentTest in the handler does; so does a run without a content test, which opens no file.
 #include <atomic>
@@ -33,6 +37,7 @@ class ContentCheckQueue {
 
   static constexpr size_t kMaxFiles = 4096;
   static constexpr size_t kMaxPathBytes = 4 << 20;
+  static constexpr unsigned kDiskWorkers = 16;
 
   // The worker count for a number of threads the user asked for: one thread is no pool.
   static unsigned WorkersFor(unsigned threads) { return threads > 1 ? threads : 0; }
@@ -62,7 +67,13 @@ class ContentCheckQueue {
     State state = State::Waiting;
   };
 
-  void Work();
+  // added: a worker the pool added for the disk, which rests while files come from the cache.
+  void Work(bool added);
+  bool FromDisk() const;  // under m_mutex
+  // Under m_mutex: whether files came from the disk since the last added worker and the pool may
+  // grow; counts the worker that AddWorkerForDisk then starts (owner only, not under m_mutex).
+  bool WantWorkerForDisk();
+  void AddWorkerForDisk();
   bool CheckStopped();
   bool HeadKnown() const;  // under m_mutex
   // Under m_mutex: moves the entries at the head whose answers are known to m_taken.
@@ -91,10 +102,17 @@ class ContentCheckQueue {
   uint64_t m_wakeAt = 0;    // the owner waits for this many answers
   bool m_ownerWaiting = false;
   unsigned m_idle = 0;      // workers waiting for entries
+  unsigned m_resting = 0;   // added workers resting while files come from the cache
+  unsigned m_workerCount = 0;
+  unsigned m_maxWorkers = 0;
+  uint64_t m_coldReads = 0;        // files whose first piece had to come from the disk
+  uint64_t m_lastColdAnswer = 0;   // m_answered after the last of them
+  uint64_t m_coldReadsGrown = 0;   // owner's note of m_coldReads at the last growth
   bool m_closing = false;
   std::mutex m_mutex;
   std::condition_variable m_work;  // entries to check, or closing
   std::condition_variable m_done;  // the head's answer is known
+  std::condition_variable m_disk;  // files come from the disk again, or closing
 
   struct Taken {
     std::string path;

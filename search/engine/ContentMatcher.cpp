@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -182,7 +183,7 @@ bool ContentScanner::Scan(int fd, uint64_t size) {
       chunkEnd = std::min<uint64_t>(pos + kChunkSize, limit);
     }
     size_t ask = static_cast<size_t>(std::min<uint64_t>(m_pieceSize, chunkEnd - pos));
-    ssize_t got = read(fd, data, ask);
+    ssize_t got = pos == 0 && m_coldNotice ? ReadFirstPiece(fd, data, ask) : read(fd, data, ask);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0 && errno == EAGAIN && !blocking) {
       // Opened without blocking against FIFOs; a network file system may take that literally.
@@ -200,6 +201,19 @@ bool ContentScanner::Scan(int fd, uint64_t size) {
     std::memmove(data - carry, from + len - carry, carry);
   }
   return false;
+}
+
+// A read that takes only what the page cache holds tells whether the file must come from the disk;
+// the piece is then read as usual.
+ssize_t ContentScanner::ReadFirstPiece(int fd, unsigned char* data, size_t ask) {
+  if (m_noWaitReads) {
+    struct iovec piece {data, ask};
+    ssize_t got = preadv2(fd, &piece, 1, -1, RWF_NOWAIT);
+    if (got >= 0) return got;
+    if (errno == EAGAIN) m_coldNotice();
+    else if (errno == EOPNOTSUPP || errno == EINVAL || errno == ENOSYS) m_noWaitReads = false;
+  }
+  return read(fd, data, ask);
 }
 
 bool FileContainsText(const std::string& path, std::string_view searchBytes, int32_t compareMode) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 #include "search/engine/FormSearcher.h"
@@ -65,12 +66,18 @@ class ContentScanner {
   // A scanner on a thread of its own must not yield: only the window's thread may pump its events.
   void SetYields(bool yields) { m_yields = yields; }
 
+  // Called when the first piece of a file is not in the page cache (the file comes from the disk),
+  // so that a pool can keep more reads waiting for the disk at once. Off by default: the first
+  // piece is then read as any other.
+  void SetColdReadNotice(std::function<void()> notice) { m_coldNotice = std::move(notice); }
+
   void ReleaseFolders();
 
  private:
   bool Scan(int fd, uint64_t size);
   bool Cancelled() const { return m_cancelled && m_cancelled(); }
   void Yield() const;
+  ssize_t ReadFirstPiece(int fd, unsigned char* data, size_t ask);
   int FolderFd(std::string_view folder);
 
   struct AlignedFree {
@@ -80,6 +87,8 @@ class ContentScanner {
   FormSearcher m_searcher;
   std::function<bool()> m_cancelled;
   bool m_yields = true;
+  std::function<void()> m_coldNotice;
+  bool m_noWaitReads = true;  // until the file system turns RWF_NOWAIT down
   bool m_prepared = false;
   std::string m_bytes;  // of the last SetSearch
   int32_t m_mode = -1;

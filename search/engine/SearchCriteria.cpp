@@ -81,3 +81,7 @@ void ContentTest::SetCancel(std::function<bool()> cancelled) {
 void ContentTest::SetYields(bool yields) {
   if (m_scanner) m_scanner->SetYields(yields);
 }
+
+void ContentTest::SetColdReadNotice(std::function<void()> notice) {
+  if (m_scanner) m_scanner->SetColdReadNotice(std::move(notice));
+}

@@ -76,6 +76,8 @@ class ContentTest {
 
   // Off for a test on a thread of its own (ContentScanner::SetYields).
   void SetYields(bool yields);
+  // ContentScanner::SetColdReadNotice.
+  void SetColdReadNotice(std::function<void()> notice);
 
  private:
   SearchCriteria m_criteria;
