@@ -97,6 +97,18 @@ void ContentScanner::SetForms(const std::vector<TextForm>& forms) {
 }
 
 bool ContentScanner::FileContains(const std::string& path, bool knownRegular) {
+  errno = 0;
+  bool found = OpenAndScan(path, knownRegular);
+  // Out of descriptors (a pool of scanners keeps folders open too): the file is not to be counted
+  // as not containing the text for that. The kept folders are given back and it is tried again.
+  if (!found && m_keepFolder && (errno == EMFILE || errno == ENFILE)) {
+    ReleaseFolders();
+    found = OpenAndScan(path, knownRegular);
+  }
+  return found;
+}
+
+bool ContentScanner::OpenAndScan(const std::string& path, bool knownRegular) {
   const size_t shortest = m_searcher.MinLength();
   if (!m_prepared || m_searcher.Empty()) return true;
   if (path.empty() || path.back() == '/') return false;  // a folder as the walk delivers it

@@ -74,6 +74,7 @@ class ContentScanner {
   void ReleaseFolders();
 
  private:
+  bool OpenAndScan(const std::string& path, bool knownRegular);
   bool Scan(int fd, uint64_t size);
   bool Cancelled() const { return m_cancelled && m_cancelled(); }
   void Yield() const;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cstring>
 
 #include <fstream>
+#include <vector>
 #include <memory>
 #include <random>
 #include <string>
@@ -158,6 +160,29 @@ TEST(FileContainsText, EntriesThatAreNoFile) {
     scanner.SetSearch(c.find, 1);
     EXPECT_EQ(scanner.FileContains(c.path, true), c.expected) << c.name << " (seen as regular)";
   }
+}
+
+// With every descriptor in use but those of the kept folders, a file in another folder is still
+// read (the kept folders are given back), not counted as not containing the text.
+TEST(ContentScanner, OutOfDescriptorsGivesTheKeptFoldersBack) {
+  TestDir dir;
+  ContentScanner scanner(ContentScanner::kDefaultPieceSize, true);
+  scanner.SetSearch("nadel", 1);
+  for (int i = 0; i < 9; ++i) dir.File(Numbered("d", i) + "/f.txt", "eine NADEL");
+  for (int i = 0; i < 8; ++i) ASSERT_TRUE(scanner.FileContains(dir.Path(Numbered("d", i) + "/f.txt")));
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+  rlimit few = before;
+  few.rlim_cur = 256;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+  std::vector<int> spent;
+  for (int fd; (fd = dup(0)) >= 0;) spent.push_back(fd);
+  const int why = errno;
+  const bool found = scanner.FileContains(dir.Path("d8/f.txt"));
+  for (int fd : spent) close(fd);
+  setrlimit(RLIMIT_NOFILE, &before);
+  ASSERT_EQ(why, EMFILE);
+  EXPECT_TRUE(found);
 }
 
 TEST(FileContainsText, UnreadableFile) {
