@@ -5,16 +5,33 @@
 #   big:  4 files of 500 MB, the needle 4 KiB before the end of each
 # Also prints the peak memory of dateisuche-cli on the big files. Then, on both corpora, a needle
 # with umlauts that no file holds (so every byte is read), case-insensitive, against rg -i.
+# These runs are single-threaded on both sides (ours -j 1, rg -j1).
+#
+# Then both programs with their default threads (ours: the processors it may use; rg: its own
+# choice), exact and case-insensitive, on both corpora: with a warm page cache, and cold (the page
+# cache dropped before every run; needs root, skipped otherwise). Prints ours/rg and the speed-up
+# of ours over -j 1, and the peak memory with the default threads.
 #
 #   bench/content/run.sh [CORPUS_PARENT]      (default bench/out; the corpora are made there once)
 #   BUILD_DIR=build-x bench/content/run.sh    (default build/; needs dateisuche-cli and make-corpus)
 #   ROUNDS=5 RUNS=10 bench/content/run.sh     (each round runs all programs of a needle in turn)
 #   NEEDLES=umlaut bench/content/run.sh       (ascii, umlaut or all needles; default all)
+#   PARTS=threads bench/content/run.sh        (single, threads, cold or all; default all)
+#   COLD_RUNS=3 bench/content/run.sh          (runs of each cold command; default 3)
 set -euo pipefail
 source "$(dirname "$0")/../lib.sh"
 rounds="${ROUNDS:-3}"
 runs="${RUNS:-5}"
 needles="${NEEDLES:-all}"
+parts="${PARTS:-all}"
+cold_runs="${COLD_RUNS:-3}"
+case "$parts" in
+  single | threads | cold | all) ;;
+  *)
+    echo "PARTS must be single, threads, cold or all" >&2
+    exit 2
+    ;;
+esac
 case "$needles" in
   ascii | umlaut | all) ;;
   *)
@@ -111,8 +128,8 @@ run_corpus() {
   local label="$1" dir="$2"
   local -a names=("ours -c" "ours" "rg" "rg -i" "grep" "grep -i")
   local -a cmds=(
-    "$(q "$cli" -c -t "$needle" "$dir")"
-    "$(q "$cli" -t "$lower" "$dir")"
+    "$(q "$cli" -j 1 -c -t "$needle" "$dir")"
+    "$(q "$cli" -j 1 -t "$lower" "$dir")"
     "$(q rg -l -F -uuu -j1 "$needle" "$dir")"
     "$(q rg -l -F -i -uuu -j1 "$lower" "$dir")"
     "$(q grep -rlF "$needle" "$dir")"
@@ -136,7 +153,7 @@ run_umlaut() {
   local label="$1 $umlaut" dir="$2"
   local -a names=("ours" "rg -i")
   local -a cmds=(
-    "$(q "$cli" -t "$umlaut" "$dir")"
+    "$(q "$cli" -j 1 -t "$umlaut" "$dir")"
     "$(q rg -l -F -i -uuu -j1 "$umlaut" "$dir")"
   )
   local found
@@ -153,14 +170,68 @@ run_umlaut() {
   }'
 }
 
-if [ "$needles" != umlaut ]; then
-  run_corpus tree "$tree"
-  run_corpus big "$big"
+# One corpus with the default threads of both, the ASCII needle, exact and case-insensitive; ours
+# -j 1 beside them for the speed-up. cold: the page cache is dropped before every run.
+run_threads() {
+  local label="$1" dir="$2" cold="${3:-}"
+  local -a names=("ours -c" "ours" "rg" "rg -i" "ours1 -c" "ours1")
+  local -a cmds=(
+    "$(q "$cli" -c -t "$needle" "$dir")"
+    "$(q "$cli" -t "$lower" "$dir")"
+    "$(q rg -l -F -uuu "$needle" "$dir")"
+    "$(q rg -l -F -i -uuu "$lower" "$dir")"
+    "$(q "$cli" -j 1 -c -t "$needle" "$dir")"
+    "$(q "$cli" -j 1 -t "$lower" "$dir")"
+  )
+  local found
+  local -a w c
+  check_agree "$label"
+  if [ -n "$cold" ]; then
+    local rounds=1 runs="$cold_runs"
+    time_cmds "$label" --prepare "bash -c 'sync; echo 3 > /proc/sys/vm/drop_caches'"
+    # Leave the corpora warm for what follows.
+    find "$tree" "$big" -type f -print0 | xargs -0 cat >/dev/null
+  else
+    time_cmds "$label"
+  fi
+  awk -v o="${w[0]}" -v oi="${w[1]}" -v r="${w[2]}" -v ri="${w[3]}" -v o1="${w[4]}" -v oi1="${w[5]}" \
+      -v co="${c[0]}" -v coi="${c[1]}" -v cr="${c[2]}" -v cri="${c[3]}" -v l="$label" 'BEGIN {
+    printf "%s ratio ours/rg (default threads): exact %.2f   case-insensitive %.2f   (cpu %.2f / %.2f)\n", l, o / r, oi / ri, co / cr, coi / cri
+    printf "%s speed-up of ours over -j 1:      exact %.2f   case-insensitive %.2f\n", l, o1 / o, oi1 / oi
+  }'
+}
 
-  peak=$(/usr/bin/time -v "$cli" -t "$lower" "$big" 2>&1 >/dev/null | awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}')
-  echo "peak memory of dateisuche-cli on the big files: ${peak} KB"
+peak_of() {
+  /usr/bin/time -v "$@" 2>&1 >/dev/null | awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}'
+}
+
+if [ "$parts" = single ] || [ "$parts" = all ]; then
+  if [ "$needles" != umlaut ]; then
+    run_corpus tree "$tree"
+    run_corpus big "$big"
+    echo "peak memory of dateisuche-cli -j 1 on the big files: $(peak_of "$cli" -j 1 -t "$lower" "$big") KB"
+  fi
+  if [ "$needles" != ascii ]; then
+    run_umlaut tree "$tree"
+    run_umlaut big "$big"
+  fi
 fi
-if [ "$needles" != ascii ]; then
-  run_umlaut tree "$tree"
-  run_umlaut big "$big"
+if [ "$parts" = threads ] || [ "$parts" = all ]; then
+  echo "default threads: ours $(nproc), rg its own"
+  run_threads "tree warm" "$tree"
+  run_threads "big warm" "$big"
+  for dir in "$tree" "$big"; do
+    echo "peak memory of dateisuche-cli on $(basename "$dir"): $(peak_of "$cli" -t "$lower" "$dir") KB"
+  done
+fi
+if [ "$parts" = cold ] || [ "$parts" = all ]; then
+  if sync && echo 3 2>/dev/null >/proc/sys/vm/drop_caches; then
+    run_threads "tree cold" "$tree" cold
+    run_threads "big cold" "$big" cold
+    sync && echo 3 >/proc/sys/vm/drop_caches
+    echo "peak memory of dateisuche-cli on the cold tree: $(peak_of "$cli" -t "$lower" "$tree") KB"
+    find "$tree" "$big" -type f -print0 | xargs -0 cat >/dev/null
+  else
+    echo "cold runs skipped: dropping the page cache needs root"
+  fi
 fi
