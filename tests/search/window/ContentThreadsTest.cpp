@@ -206,16 +206,8 @@ TEST_F(ContentThreadsTest, RowLimitKeepsTheFirst1499RowsOfTheWalkWithOneMessage)
 // giving up their files the run would read 48 GiB.
 TEST_F(ContentThreadsTest, StopNewSearchAndCloseEndARunOverManyLargeFiles) {
   const LargeTree tree = MakeLargeTree();
-  const struct {
-    const char* action;
-    std::function<void(F_SONDRL&)> act;
-  } cases[] = {
-      {"Stop", [](F_SONDRL& w) { QTest::mouseClick(w.cmdStop(), Qt::LeftButton); }},
-      {"New search", [](F_SONDRL& w) { QTest::mouseClick(w.cmdNew(), Qt::LeftButton); }},
-      {"close", [](F_SONDRL& w) { w.close(); }},
-  };
   for (unsigned threads : {2u, 8u}) {
-    for (const auto& c : cases) {
+    for (const RunEnding& c : RunEndings()) {
       SCOPED_TRACE(std::string(c.action) + ", " + std::to_string(threads) + " threads");
       F_SONDRL& w = Reopen();
       w.SetContentThreads(threads);
@@ -237,7 +229,7 @@ TEST_F(ContentThreadsTest, StopNewSearchAndCloseEndARunOverManyLargeFiles) {
       EXPECT_TRUE(w.AD().Cancel());
       EXPECT_TRUE(w.cmdStart()->isEnabled());
       EXPECT_FALSE(w.cmdStop()->isEnabled());
-      EXPECT_EQ(w.isVisible(), std::string(c.action) != "close");
+      EXPECT_EQ(w.isVisible(), !c.closes);
       EXPECT_TRUE(w.SearchBytes().empty()) << "the run's checks are gone";
     }
   }
