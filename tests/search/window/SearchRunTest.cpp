@@ -213,15 +213,7 @@ TEST_F(SearchRunTest, StopNewSearchAndCloseEndTheTestOfALargeFile) {
   const std::string root = m_tree.Folder("large");
   const std::string big = m_tree.SparseFile("large/big.dat", size);
   m_tree.WriteAt("large/big.dat", size - 10, "Rechnung");
-  const struct {
-    const char* action;
-    std::function<void(F_SONDRL&)> act;
-  } cases[] = {
-      {"Stop", [](F_SONDRL& w) { QTest::mouseClick(w.cmdStop(), Qt::LeftButton); }},
-      {"New search", [](F_SONDRL& w) { QTest::mouseClick(w.cmdNew(), Qt::LeftButton); }},
-      {"close", [](F_SONDRL& w) { w.close(); }},
-  };
-  for (const auto& c : cases) {
+  for (const RunEnding& c : RunEndings()) {
     SCOPED_TRACE(c.action);
     F_SONDRL& w = Reopen();
     bool acted = false;
@@ -237,7 +229,7 @@ TEST_F(SearchRunTest, StopNewSearchAndCloseEndTheTestOfALargeFile) {
     EXPECT_FALSE(w.Running());
     EXPECT_TRUE(w.cmdStart()->isEnabled());
     EXPECT_FALSE(w.cmdStop()->isEnabled());
-    EXPECT_EQ(w.isVisible(), std::string(c.action) != "close");
+    EXPECT_EQ(w.isVisible(), !c.closes);
   }
 }
 

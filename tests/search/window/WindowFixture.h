@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <algorithm>
 #include <vector>
 
@@ -101,6 +102,20 @@ class WindowFixture : public ::testing::Test {
       }
       window::PumpEvents();
     });
+  }
+
+  // The ways a user ends a run from outside it: Stop, New search and closing the window.
+  struct RunEnding {
+    const char* action;
+    std::function<void(F_SONDRL&)> act;
+    bool closes;
+  };
+  static std::vector<RunEnding> RunEndings() {
+    return {
+        {"Stop", [](F_SONDRL& w) { QTest::mouseClick(w.cmdStop(), Qt::LeftButton); }, false},
+        {"New search", [](F_SONDRL& w) { QTest::mouseClick(w.cmdNew(), Qt::LeftButton); }, false},
+        {"close", [](F_SONDRL& w) { w.close(); }, true},
+    };
   }
 
   // Whether this process holds the file open (the content test is reading it).
