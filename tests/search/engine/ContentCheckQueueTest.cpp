@@ -65,7 +65,8 @@ struct RunResult {
 };
 
 // One search of root for the tree's text with the queue in the reader's entry handler.
-RunResult SearchTree(const std::string& root, unsigned workers, const RunHooks& hooks = {}) {
+RunResult SearchTree(const std::string& root, unsigned workers, const RunHooks& hooks = {},
+                     const SearchCriteria& criteria = Needle()) {
   YieldHookGuard guard;
   dirreader::CBApiDir reader;
   reader.SetReadType(0);
@@ -83,7 +84,7 @@ RunResult SearchTree(const std::string& root, unsigned workers, const RunHooks& 
   }
   RunResult result;
   ContentCheckQueue queue(
-      Needle(), workers,
+      criteria, workers,
       [&](const std::string& path, int16_t typ) {
         if (reader.Cancel()) result.deliveredAfterCancel = true;
         result.delivered.push_back({path, typ});
@@ -98,8 +99,9 @@ RunResult SearchTree(const std::string& root, unsigned workers, const RunHooks& 
   return result;
 }
 
-// The entries of the plain walk (no content test) whose relative paths are in wanted, in walk order.
-Entries WalkOrderOf(const TestDir& dir, const std::set<std::string>& wanted) {
+// The entries of the plain walk (no content test) whose relative paths are in wanted (all when it
+// is empty), in walk order.
+Entries WalkOrderOf(const TestDir& dir, const std::set<std::string>& wanted = {}) {
   dirreader::CBApiDir reader;
   reader.SetReadType(0);
   reader.SetContentType(2);
@@ -108,7 +110,8 @@ Entries WalkOrderOf(const TestDir& dir, const std::set<std::string>& wanted) {
   reader.SetPattern("*.*");
   Entries entries;
   reader.Events().EnumFilenames = [&](std::string fnam, int16_t typ, std::string) {
-    if (wanted.count(fnam.substr(dir.Root().size() + 1))) entries.push_back({fnam, typ});
+    if (wanted.empty() || wanted.count(fnam.substr(dir.Root().size() + 1)))
+      entries.push_back({fnam, typ});
   };
   reader.ReadContens();
   return entries;
@@ -134,6 +137,19 @@ TEST(ContentCheckQueue, HitsInWalkOrderForEveryWorkerCount) {
     hooks.afterDeliver = [](dirreader::CBApiDir&, size_t) { platform::YieldToEvents(); };
     EXPECT_EQ(SearchTree(dir.Root(), workers, hooks).delivered, expected)
         << workers << " workers, yield in Deliver";
+  }
+}
+
+// Without a text every entry is listed, folders and the FIFO too, and no file is opened: there is
+// no pool to hand them to, whatever the workers asked for.
+TEST(ContentCheckQueue, NameOnlySearchListsEveryEntry) {
+  TestDir dir;
+  MakeContentTree(dir, 20);
+  const Entries all = WalkOrderOf(dir);
+  const SearchCriteria noText;
+  for (unsigned workers : kWorkerCounts) {
+    EXPECT_EQ(SearchTree(dir.Root(), workers, {}, noText).delivered, all) << workers << " workers";
+    EXPECT_EQ(ContentCheckQueue(noText, workers, nullptr, nullptr).Workers(), 0u);
   }
 }
 
