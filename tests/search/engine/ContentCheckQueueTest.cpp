@@ -14,6 +14,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dirreader/CBApiDir.h"
@@ -75,8 +76,16 @@ RunResult SearchTree(const std::string& root, unsigned workers, const RunHooks& 
   reader.SetPath(root);
   reader.SetPattern("*.*");
   int yields = 0, folders = 0;
+  // Events, yields and deliveries all come on the thread that runs the walk.
+  const std::thread::id owner = std::this_thread::get_id();
+  const auto onOwner = [owner](const char* what) {
+    if (std::this_thread::get_id() != owner) ADD_FAILURE() << what << " on a worker thread";
+  };
   // Set before the queue, which puts its own yield in front of it.
-  if (hooks.atYield) platform::SetYieldHook([&] { hooks.atYield(reader, ++yields); });
+  platform::SetYieldHook([&] {
+    onOwner("yield");
+    if (hooks.atYield) hooks.atYield(reader, ++yields);
+  });
   if (hooks.atFolder) {
     reader.SetShowStatus(true);
     reader.SetStatusDirsOnly(true);
@@ -86,6 +95,7 @@ RunResult SearchTree(const std::string& root, unsigned workers, const RunHooks& 
   ContentCheckQueue queue(
       criteria, workers,
       [&](const std::string& path, int16_t typ) {
+        onOwner("Deliver");
         if (reader.Cancel()) result.deliveredAfterCancel = true;
         result.delivered.push_back({path, typ});
         if (hooks.afterDeliver) hooks.afterDeliver(reader, result.delivered.size());
