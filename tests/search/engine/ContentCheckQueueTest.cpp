@@ -23,6 +23,8 @@
 #include "search/engine/ContentCheckQueue.h"
 #include "tests/common/ContentTree.h"
 #include "tests/common/TestDir.h"
+#include "tests/common/YieldHookGuard.h"
+#include "tests/dirreader/Recorder.h"
 
 namespace {
 
@@ -41,17 +43,6 @@ constexpr unsigned kWorkerCounts[] = {0, 1, 2, 8};
 SearchCriteria Needle() {
   return SearchCriteria::FromUtf8Input(kContentTreeNeedle, TextMode::Normal, false);
 }
-
-std::string Numbered(const char* prefix, size_t n) {
-  std::string s = prefix;
-  s += std::to_string(n);
-  return s;
-}
-
-// Resets the yield hook when a test ends.
-struct YieldHookGuard {
-  ~YieldHookGuard() { platform::SetYieldHook(nullptr); }
-};
 
 // What a test does inside a run; each gets the reader, to set its Cancel.
 struct RunHooks {
@@ -118,12 +109,13 @@ Entries WalkOrderOf(const TestDir& dir, const std::set<std::string>& wanted = {}
   reader.SetIncludeSubDirs(true);
   reader.SetPath(dir.Root());
   reader.SetPattern("*.*");
-  Entries entries;
-  reader.Events().EnumFilenames = [&](std::string fnam, int16_t typ, std::string) {
-    if (wanted.empty() || wanted.count(fnam.substr(dir.Root().size() + 1)))
-      entries.push_back({fnam, typ});
-  };
+  Recorder recorder(reader);
   reader.ReadContens();
+  Entries entries;
+  for (const RecordedEvent& e : recorder.events) {
+    if (e.name == "Enum" && (wanted.empty() || wanted.count(e.text.substr(dir.Root().size() + 1))))
+      entries.push_back({e.text, static_cast<int16_t>(e.number)});
+  }
   return entries;
 }
 
