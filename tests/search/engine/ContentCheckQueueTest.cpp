@@ -44,6 +44,15 @@ SearchCriteria Needle() {
   return SearchCriteria::FromUtf8Input(kContentTreeNeedle, TextMode::Normal, false);
 }
 
+// The reader reports every entry below root by events, as the window and dateisuche-cli read.
+void SetWholeTree(dirreader::CBApiDir& reader, const std::string& root) {
+  reader.SetReadType(0);
+  reader.SetContentType(2);
+  reader.SetIncludeSubDirs(true);
+  reader.SetPath(root);
+  reader.SetPattern("*.*");
+}
+
 // What a test does inside a run; each gets the reader, to set its Cancel.
 struct RunHooks {
   std::function<void(dirreader::CBApiDir&, size_t delivered)> afterDeliver;
@@ -61,11 +70,7 @@ RunResult SearchTree(const std::string& root, unsigned workers, const RunHooks& 
                      const SearchCriteria& criteria = Needle()) {
   YieldHookGuard guard;
   dirreader::CBApiDir reader;
-  reader.SetReadType(0);
-  reader.SetContentType(2);
-  reader.SetIncludeSubDirs(true);
-  reader.SetPath(root);
-  reader.SetPattern("*.*");
+  SetWholeTree(reader, root);
   int yields = 0, folders = 0;
   // Events, yields and deliveries all come on the thread that runs the walk.
   const std::thread::id owner = std::this_thread::get_id();
@@ -104,11 +109,7 @@ RunResult SearchTree(const std::string& root, unsigned workers, const RunHooks& 
 // is empty), in walk order.
 Entries WalkOrderOf(const TestDir& dir, const std::set<std::string>& wanted = {}) {
   dirreader::CBApiDir reader;
-  reader.SetReadType(0);
-  reader.SetContentType(2);
-  reader.SetIncludeSubDirs(true);
-  reader.SetPath(dir.Root());
-  reader.SetPattern("*.*");
+  SetWholeTree(reader, dir.Root());
   Recorder recorder(reader);
   reader.ReadContens();
   Entries entries;
