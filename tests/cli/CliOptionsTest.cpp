@@ -44,6 +44,24 @@ TEST(CliOptions, ValueForms) {
   EXPECT_TRUE(Parse({"--help"}).options.help);
 }
 
+TEST(CliOptions, ThreadCounts) {
+  EXPECT_FALSE(Parse({"/d"}).options.threads.has_value());  // the processors it may use
+  const struct {
+    std::vector<std::string> args;
+    unsigned threads;
+  } cases[] = {
+      {{"-j", "1", "/d"}, 1},
+      {{"-j8", "/d"}, 8},
+      {{"--threads", "256", "/d"}, 256},
+      {{"/d", "--threads=2"}, 2},
+  };
+  for (const auto& c : cases) {
+    auto r = Parse(c.args);
+    ASSERT_TRUE(r.Ok()) << r.error;
+    EXPECT_EQ(r.options.threads, c.threads) << c.args[0];
+  }
+}
+
 TEST(CliOptions, UsageErrors) {
   const std::vector<std::vector<std::string>> bad = {
       {},
@@ -61,6 +79,15 @@ TEST(CliOptions, UsageErrors) {
       {"--load-list", "x", "-n", "*.txt"},
       {"--save-list", "", "/d"},
       {"-0x", "/d"},
+      {"-j", "0", "/d"},
+      {"-j", "257", "/d"},
+      {"--threads", "x", "/d"},
+      {"--threads", "", "/d"},
+      {"--threads=", "/d"},
+      {"-j", "-1", "/d"},
+      {"-j", "+2", "/d"},
+      {"-j", "2x", "/d"},
+      {"-j", "4294967297", "/d"},
   };
   for (const auto& args : bad) {
     auto r = Parse(args);

@@ -129,7 +129,8 @@ TEST_F(CliProgram, NothingFoundIsStatusOne) {
 TEST_F(CliProgram, UsageErrorsAreStatusTwoWithOneLine) {
   const std::vector<std::vector<std::string>> bad = {
       {}, {"--bogus", dir.Root()}, {"-a", "Q", dir.Root()}, {"--limit", "x", dir.Root()},
-      {dir.Root(), dir.Root()}, {"-n"}};
+      {dir.Root(), dir.Root()}, {"-n"}, {"-j", "0", dir.Root()}, {"-j", "257", dir.Root()},
+      {"--threads", "x", dir.Root()}, {"--threads=", dir.Root()}};
   for (const auto& args : bad) {
     Result r = RunProgram(args);
     EXPECT_EQ(r.status, 2);
@@ -139,6 +140,7 @@ TEST_F(CliProgram, UsageErrorsAreStatusTwoWithOneLine) {
   Result help = RunProgram({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--load-list FILE"), std::string::npos);
+  EXPECT_NE(help.out.find("-j, --threads N"), std::string::npos);
 }
 
 TEST_F(CliProgram, NamesAreWrittenByteForByte) {

@@ -20,6 +20,7 @@
 #include "platform/core/Hooks.h"
 #include "search/engine/ContentMatcher.h"
 #include "tests/common/TestDir.h"
+#include "tests/common/YieldHookGuard.h"
 #include "tests/platform/core/AsOtherUser.h"
 
 namespace {
@@ -32,11 +33,6 @@ std::string Numbered(const char* prefix, int n) {
   name += std::to_string(n);
   return name;
 }
-
-// Resets the yield hook when a test ends.
-struct YieldHookGuard {
-  ~YieldHookGuard() { platform::SetYieldHook(nullptr); }
-};
 
 struct BorderCase {
   const char* name;

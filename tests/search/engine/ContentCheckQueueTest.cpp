@@ -1,0 +1,323 @@
+// ContentCheckQueue driven as the window and dateisuche-cli drive it: the reader's EnumFilenames
+// handler adds each entry, Finish follows the walk. Whatever the number of workers, the entries
+// come out as the walk delivered them, with the answers of the one-thread content test, and
+// nothing comes out once the reader's Cancel is set.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <ostream>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dirreader/CBApiDir.h"
+#include "platform/core/FileAttributes.h"
+#include "platform/core/Hooks.h"
+#include "search/engine/ContentCheckQueue.h"
+#include "tests/common/ContentTree.h"
+#include "tests/common/TestDir.h"
+#include "tests/common/YieldHookGuard.h"
+#include "tests/dirreader/Recorder.h"
+
+namespace {
+
+struct Entry {
+  std::string path;
+  int16_t typ = 0;
+  bool operator==(const Entry&) const = default;
+};
+using Entries = std::vector<Entry>;
+
+void PrintTo(const Entry& e, std::ostream* os) { *os << e.path << " (" << e.typ << ")"; }
+
+// 0: no pool, the test runs in the handler as it always did.
+constexpr unsigned kWorkerCounts[] = {0, 1, 2, 8};
+
+SearchCriteria Needle() {
+  return SearchCriteria::FromUtf8Input(kContentTreeNeedle, TextMode::Normal, false);
+}
+
+// The reader reports every entry below root by events, as the window and dateisuche-cli read.
+void SetWholeTree(dirreader::CBApiDir& reader, const std::string& root) {
+  reader.SetReadType(0);
+  reader.SetContentType(2);
+  reader.SetIncludeSubDirs(true);
+  reader.SetPath(root);
+  reader.SetPattern("*.*");
+}
+
+// What a test does inside a run; each gets the reader, to set its Cancel.
+struct RunHooks {
+  std::function<void(dirreader::CBApiDir&, size_t delivered)> afterDeliver;
+  std::function<void(dirreader::CBApiDir&, int folder)> atFolder;  // StatusChanged, 1 = start
+  std::function<void(dirreader::CBApiDir&, int yield)> atYield;    // 1 = the first
+};
+
+struct RunResult {
+  Entries delivered;
+  bool deliveredAfterCancel = false;
+};
+
+// One search of root for the tree's text with the queue in the reader's entry handler.
+RunResult SearchTree(const std::string& root, unsigned workers, const RunHooks& hooks = {},
+                     const SearchCriteria& criteria = Needle()) {
+  YieldHookGuard guard;
+  dirreader::CBApiDir reader;
+  SetWholeTree(reader, root);
+  int yields = 0, folders = 0;
+  // Events, yields and deliveries all come on the thread that runs the walk.
+  const std::thread::id owner = std::this_thread::get_id();
+  const auto onOwner = [owner](const char* what) {
+    if (std::this_thread::get_id() != owner) ADD_FAILURE() << what << " on a worker thread";
+  };
+  // Set before the queue, which puts its own yield in front of it.
+  platform::SetYieldHook([&] {
+    onOwner("yield");
+    if (hooks.atYield) hooks.atYield(reader, ++yields);
+  });
+  if (hooks.atFolder) {
+    reader.SetShowStatus(true);
+    reader.SetStatusDirsOnly(true);
+    reader.Events().StatusChanged = [&](std::string) { hooks.atFolder(reader, ++folders); };
+  }
+  RunResult result;
+  ContentCheckQueue queue(
+      criteria, workers,
+      [&](const std::string& path, int16_t typ) {
+        onOwner("Deliver");
+        if (reader.Cancel()) result.deliveredAfterCancel = true;
+        result.delivered.push_back({path, typ});
+        if (hooks.afterDeliver) hooks.afterDeliver(reader, result.delivered.size());
+      },
+      [&reader] { return reader.Cancel(); });
+  reader.Events().EnumFilenames = [&](std::string fnam, int16_t typ, std::string) {
+    queue.Add(std::move(fnam), typ, reader.EntryAttributes());
+  };
+  reader.ReadContens();
+  queue.Finish();
+  return result;
+}
+
+// The entries of the plain walk (no content test) whose relative paths are in wanted (all when it
+// is empty), in walk order.
+Entries WalkOrderOf(const TestDir& dir, const std::set<std::string>& wanted = {}) {
+  dirreader::CBApiDir reader;
+  SetWholeTree(reader, dir.Root());
+  Recorder recorder(reader);
+  reader.ReadContens();
+  Entries entries;
+  for (const RecordedEvent& e : recorder.events) {
+    if (e.name == "Enum" && (wanted.empty() || wanted.count(e.text.substr(dir.Root().size() + 1))))
+      entries.push_back({e.text, static_cast<int16_t>(e.number)});
+  }
+  return entries;
+}
+
+bool IsPrefix(const Entries& part, const Entries& all) {
+  return part.size() <= all.size() && std::equal(part.begin(), part.end(), all.begin());
+}
+
+// The tree holds more entries than the queue does at once, so the handler also waits on a full
+// queue.
+TEST(ContentCheckQueue, HitsInWalkOrderForEveryWorkerCount) {
+  TestDir dir;
+  const int smallFiles = static_cast<int>(ContentCheckQueue::kMaxFiles) + 300;
+  MakeContentTree(dir, smallFiles);
+  const Entries expected = WalkOrderOf(dir, ContentTreeHits(smallFiles));
+  ASSERT_EQ(expected.size(), ContentTreeHits(smallFiles).size());
+  for (unsigned workers : kWorkerCounts) {
+    EXPECT_EQ(SearchTree(dir.Root(), workers).delivered, expected) << workers << " workers";
+    // A host whose row handler lets the window pump its events: the yield comes back into the
+    // queue in the middle of a delivery.
+    RunHooks hooks;
+    hooks.afterDeliver = [](dirreader::CBApiDir&, size_t) { platform::YieldToEvents(); };
+    EXPECT_EQ(SearchTree(dir.Root(), workers, hooks).delivered, expected)
+        << workers << " workers, yield in Deliver";
+  }
+}
+
+// Without a text every entry is listed, folders and the FIFO too, and no file is opened: there is
+// no pool to hand them to, whatever the workers asked for.
+TEST(ContentCheckQueue, NameOnlySearchListsEveryEntry) {
+  TestDir dir;
+  MakeContentTree(dir, 20);
+  const Entries all = WalkOrderOf(dir);
+  const SearchCriteria noText;
+  for (unsigned workers : kWorkerCounts) {
+    EXPECT_EQ(SearchTree(dir.Root(), workers, {}, noText).delivered, all) << workers << " workers";
+    EXPECT_EQ(ContentCheckQueue(noText, workers, nullptr, nullptr).Workers(), 0u);
+  }
+}
+
+// The window's row limit: the Deliver that reaches it sets Cancel.
+TEST(ContentCheckQueue, CancelInDeliverGivesTheFirstEntries) {
+  TestDir dir;
+  MakeContentTree(dir, 400);
+  const Entries all = SearchTree(dir.Root(), 0).delivered;
+  ASSERT_GT(all.size(), 20u);
+  for (size_t limit : {size_t{1}, all.size() / 2, all.size() - 1}) {
+    for (unsigned workers : kWorkerCounts) {
+      RunHooks hooks;
+      hooks.afterDeliver = [limit](dirreader::CBApiDir& reader, size_t delivered) {
+        if (delivered == limit) reader.SetCancel(true);
+      };
+      RunResult run = SearchTree(dir.Root(), workers, hooks);
+      EXPECT_EQ(run.delivered, Entries(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(limit)))
+          << "limit " << limit << ", " << workers << " workers";
+      EXPECT_FALSE(run.deliveredAfterCancel) << "limit " << limit << ", " << workers << " workers";
+    }
+  }
+}
+
+// Stop, New search and closing set Cancel from other handlers. A pool delivers an entry only once
+// its answer is known, so it may have delivered fewer entries by then than the handler's own test
+// would have; what it delivered is the start of the full list all the same.
+TEST(ContentCheckQueue, CancelFromOtherHandlersEndsDelivery) {
+  TestDir dir;
+  MakeContentTree(dir, 400);
+  const Entries all = SearchTree(dir.Root(), 0).delivered;
+  const struct {
+    const char* name;
+    int folder;  // Cancel at this StatusChanged (0: not)
+    int yield;   // Cancel at this yield (0: not)
+    bool nothing;  // before the first entry: nothing at all is delivered
+  } cases[] = {
+      {"start folder", 1, 0, true},
+      {"third folder", 3, 0, false},
+      {"sixth folder", 6, 0, false},
+      {"first yield", 0, 1, true},
+      {"fifth yield", 0, 5, false},
+      {"40th yield", 0, 40, false},
+  };
+  for (const auto& c : cases) {
+    for (unsigned workers : kWorkerCounts) {
+      RunHooks hooks;
+      if (c.folder)
+        hooks.atFolder = [&c](dirreader::CBApiDir& reader, int folder) {
+          if (folder == c.folder) reader.SetCancel(true);
+        };
+      if (c.yield)
+        hooks.atYield = [&c](dirreader::CBApiDir& reader, int yield) {
+          if (yield == c.yield) reader.SetCancel(true);
+        };
+      RunResult run = SearchTree(dir.Root(), workers, hooks);
+      EXPECT_TRUE(IsPrefix(run.delivered, all)) << c.name << ", " << workers << " workers";
+      EXPECT_FALSE(run.deliveredAfterCancel) << c.name << ", " << workers << " workers";
+      if (c.nothing) {
+        EXPECT_TRUE(run.delivered.empty()) << c.name << ", " << workers << " workers";
+      }
+    }
+  }
+}
+
+// An entry the walk saw as a regular file may be gone or be something else by the time a worker
+// gets to it: the answer is that of what is there when it is opened, and nothing is waited for.
+TEST(ContentCheckQueue, EntriesChangedSinceTheWalk) {
+  TestDir dir;
+  const std::string fifo = dir.Fifo("fifo");
+  const std::string hit = dir.File("hit.txt", "eine Nadel");
+  const std::string folder = dir.Folder("ordner");
+  const std::string padded(5000, 'x');
+  const auto replaceBy = [](const std::string& target) {
+    return [target](const std::string& path) {
+      std::filesystem::remove(path);
+      std::filesystem::create_symlink(target, path);
+    };
+  };
+  const struct {
+    const char* name;
+    std::string before;  // the content the walk saw
+    std::function<void(const std::string& path)> change;
+    bool listed;
+  } cases[] = {
+      {"unchanged hit", "Nadel", [](const std::string&) {}, true},
+      {"unchanged, no hit", "Heu", [](const std::string&) {}, false},
+      {"removed", "Nadel", [](const std::string& p) { std::filesystem::remove(p); }, false},
+      {"replaced by a FIFO", "Nadel",
+       [](const std::string& p) {
+         std::filesystem::remove(p);
+         mkfifo(p.c_str(), 0644);
+       },
+       false},
+      {"replaced by a link to a FIFO", "Nadel", replaceBy(fifo), false},
+      {"replaced by a link to /dev/zero", "Nadel", replaceBy("/dev/zero"), false},
+      {"replaced by a link to a folder", "Nadel", replaceBy(folder), false},
+      {"replaced by a link to a hit", "Heu", replaceBy(hit), true},
+      {"replaced by a folder", "Nadel",
+       [](const std::string& p) {
+         std::filesystem::remove(p);
+         std::filesystem::create_directory(p);
+       },
+       false},
+      {"replaced by a file holding it", "Heu",
+       [](const std::string& p) {
+         std::filesystem::remove(p);
+         std::ofstream(p) << "Nadel";
+       },
+       true},
+      {"truncated before the hit", padded + "Nadel",
+       [](const std::string& p) { truncate(p.c_str(), 4000); }, false},
+      {"emptied", "Nadel", [](const std::string& p) { truncate(p.c_str(), 0); }, false},
+      {"grown by the hit", padded, [](const std::string& p) { std::ofstream(p, std::ios::app) << "Nadel"; },
+       true},
+  };
+  Entries expected;
+  std::vector<std::string> paths;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    paths.push_back(dir.File(Numbered("e", i), cases[i].before));
+    cases[i].change(paths.back());
+    if (cases[i].listed) expected.push_back({paths.back(), 0});
+  }
+  for (unsigned workers : kWorkerCounts) {
+    Entries delivered;
+    ContentCheckQueue queue(
+        Needle(), workers,
+        [&](const std::string& path, int16_t typ) { delivered.push_back({path, typ}); }, nullptr);
+    for (const std::string& path : paths) queue.Add(path, 0, platform::kAttrArchive);
+    queue.Finish();
+    EXPECT_EQ(delivered, expected) << workers << " workers";
+  }
+}
+
+// Closing during a run over huge files: the workers give them up at their next piece, whether the
+// queue goes away in the middle or its Finish is stopped, and the hits queued behind them never
+// come out.
+TEST(ContentCheckQueue, EndsWithoutReadingHugeFiles) {
+  TestDir dir;
+  std::vector<std::string> paths;
+  for (size_t i = 0; i < 8; ++i) paths.push_back(dir.SparseFile(Numbered("gross", i), 5LL << 30));
+  for (size_t i = 0; i < 3; ++i) paths.push_back(dir.File(Numbered("treffer", i), "Nadel"));
+  for (bool finish : {false, true}) {
+    for (unsigned workers : {1u, 2u, 8u}) {
+      YieldHookGuard guard;
+      bool stopped = false;
+      bool finishing = false;
+      // The window's Stop comes in while Finish waits and pumps its events.
+      platform::SetYieldHook([&] { stopped = finishing; });
+      Entries delivered;
+      {
+        ContentCheckQueue queue(
+            Needle(), workers,
+            [&](const std::string& path, int16_t typ) { delivered.push_back({path, typ}); },
+            [&] { return stopped; });
+        for (const std::string& path : paths) queue.Add(path, 0, platform::kAttrArchive);
+        if (finish) {
+          finishing = true;
+          queue.Finish();
+          EXPECT_TRUE(stopped);
+        }
+      }
+      EXPECT_TRUE(delivered.empty()) << (finish ? "stopped in Finish, " : "destroyed, ") << workers
+                                     << " workers";
+    }
+  }
+}
+
+}  // namespace
