@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/core/Hooks.h"
+#include "platform/core/PathSplit.h"
 
 namespace {
 // How long a handler waits for answers before it lets the window pump its events and asks
@@ -18,6 +19,8 @@ constexpr uint64_t kAnswerBatch = 64;
 // The handler lets the window pump its events after this many entries, as the test of each file
 // did on the window's thread.
 constexpr unsigned kAddsPerYield = 16;
+// The most entries of one folder a worker takes at once.
+constexpr uint64_t kFolderRun = 8;
 // Files come from the cache again once this many answers in a row needed no disk read.
 constexpr uint64_t kCacheStreak = 256;
 
@@ -77,23 +80,36 @@ void ContentCheckQueue::Work(bool added) {
     }
     if (m_closing) return;
     if (added && !FromDisk()) continue;
-    const uint64_t index = m_next++;
-    Slot& slot = m_slots[index % kMaxFiles];
-    if (slot.state != State::Waiting) continue;
-    slot.state = State::Checking;
-    lock.unlock();
-    cold = false;
-    const bool listed =
-        !m_cancel.load(std::memory_order_relaxed) && test.IsListed(slot.path, slot.attributes);
-    lock.lock();
-    slot.state = listed ? State::Listed : State::NotListed;
-    ++m_answered;
-    if (cold) {
-      ++m_coldReads;
-      m_lastColdAnswer = m_answered;
-      if (m_resting > 0) m_disk.notify_all();
+    // A run of entries in one folder goes to one worker: the folder is looked up once for it.
+    const uint64_t first = m_next;
+    uint64_t end = first + 1;
+    if (m_slots[first % kMaxFiles].state == State::Waiting) {
+      const std::string_view folder = platform::ParentFolder(m_slots[first % kMaxFiles].path);
+      while (end < m_tail && end - first < kFolderRun) {
+        const Slot& next = m_slots[end % kMaxFiles];
+        if (next.state != State::Waiting || platform::ParentFolder(next.path) != folder) break;
+        ++end;
+      }
     }
-    if (m_ownerWaiting && (m_answered >= m_wakeAt || m_next >= m_tail)) m_done.notify_one();
+    m_next = end;
+    for (uint64_t index = first; index < end; ++index) {
+      Slot& slot = m_slots[index % kMaxFiles];
+      if (slot.state != State::Waiting) continue;
+      slot.state = State::Checking;
+      lock.unlock();
+      cold = false;
+      const bool listed =
+          !m_cancel.load(std::memory_order_relaxed) && test.IsListed(slot.path, slot.attributes);
+      lock.lock();
+      slot.state = listed ? State::Listed : State::NotListed;
+      ++m_answered;
+      if (cold) {
+        ++m_coldReads;
+        m_lastColdAnswer = m_answered;
+        if (m_resting > 0) m_disk.notify_all();
+      }
+      if (m_ownerWaiting && (m_answered >= m_wakeAt || m_next >= m_tail)) m_done.notify_one();
+    }
   }
 }
 
