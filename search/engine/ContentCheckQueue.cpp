@@ -31,9 +31,11 @@ bool IsFolderPath(const std::string& path) { return path.empty() || path.back() 
 ContentCheckQueue::ContentCheckQueue(SearchCriteria criteria, unsigned workers, Deliver deliver,
                                      Stopped stopped)
     : m_criteria(std::move(criteria)), m_deliver(std::move(deliver)), m_stopped(std::move(stopped)) {
+  // Prepared here once: the workers share its search.
+  m_test = std::make_unique<ContentTest>(m_criteria);
   if (workers == 0 || !m_criteria.HasContentTest()) {
-    m_inline = std::make_unique<ContentTest>(m_criteria);
-    if (m_stopped) m_inline->SetCancel(m_stopped);
+    m_inline = true;
+    if (m_stopped) m_test->SetCancel(m_stopped);
     return;
   }
   m_slots.resize(kMaxFiles);
@@ -61,7 +63,7 @@ ContentCheckQueue::~ContentCheckQueue() {
 }
 
 void ContentCheckQueue::Work(bool added) {
-  ContentTest test(m_criteria);
+  ContentTest test(ContentTest::SharingSearchOf{*m_test});
   test.SetYields(false);
   test.SetCancel([this] { return m_cancel.load(std::memory_order_relaxed); });
   bool cold = false;
@@ -198,7 +200,7 @@ bool ContentCheckQueue::WaitForAnswers() {
 
 void ContentCheckQueue::Add(std::string path, int16_t typ, uint32_t walkAttributes) {
   if (m_inline) {
-    if (m_inline->IsListed(path, walkAttributes)) m_deliver(path, typ);
+    if (m_test->IsListed(path, walkAttributes)) m_deliver(path, typ);
     return;
   }
   if (CheckStopped()) return;

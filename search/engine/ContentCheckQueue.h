@@ -88,7 +88,10 @@ class ContentCheckQueue {
   const SearchCriteria m_criteria;
   Deliver m_deliver;
   Stopped m_stopped;
-  std::unique_ptr<ContentTest> m_inline;  // without a pool
+  // The test of the run: without a pool it tests every entry, with one it holds the prepared
+  // search that the workers' tests share.
+  std::unique_ptr<ContentTest> m_test;
+  bool m_inline = false;
 
   // Entries m_head .. m_tail - 1 are queued at index % kMaxFiles; m_next is the first one no
   // worker has taken yet. A slot belongs to the owner until it is queued, then to the worker that

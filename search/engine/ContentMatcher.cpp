@@ -84,16 +84,27 @@ void ContentScanner::Yield() const {
 void ContentScanner::SetSearch(std::string_view searchBytes, int32_t compareMode) {
   int32_t mode = compareMode != 0 ? 1 : 0;
   if (m_prepared && m_mode == mode && m_bytes == searchBytes) return;
-  m_searcher.Prepare({ByteTextForm(searchBytes, mode == 0)});
+  auto searcher = std::make_shared<FormSearcher>();
+  searcher->Prepare({ByteTextForm(searchBytes, mode == 0)});
+  m_searcher = std::move(searcher);
   m_bytes.assign(searchBytes);
   m_mode = mode;
   m_prepared = true;
 }
 
 void ContentScanner::SetForms(const std::vector<TextForm>& forms) {
-  m_searcher.Prepare(forms);
+  auto searcher = std::make_shared<FormSearcher>();
+  searcher->Prepare(forms);
+  m_searcher = std::move(searcher);
   m_mode = -1;
   m_prepared = true;
+}
+
+void ContentScanner::ShareSearch(const ContentScanner& prepared) {
+  m_searcher = prepared.m_searcher;
+  m_bytes = prepared.m_bytes;
+  m_mode = prepared.m_mode;
+  m_prepared = prepared.m_prepared;
 }
 
 bool ContentScanner::FileContains(const std::string& path, bool knownRegular) {
@@ -109,8 +120,8 @@ bool ContentScanner::FileContains(const std::string& path, bool knownRegular) {
 }
 
 bool ContentScanner::OpenAndScan(const std::string& path, bool knownRegular) {
-  const size_t shortest = m_searcher.MinLength();
-  if (!m_prepared || m_searcher.Empty()) return true;
+  if (!m_prepared || m_searcher->Empty()) return true;
+  const size_t shortest = m_searcher->MinLength();
   if (path.empty() || path.back() == '/') return false;  // a folder as the walk delivers it
 
   // Where the name is looked up: the whole path from here, or the name in its opened folder.
@@ -168,7 +179,7 @@ bool ContentScanner::OpenAndScan(const std::string& path, bool knownRegular) {
 // would otherwise never end) and stops early where it turns out shorter.
 bool ContentScanner::Scan(int fd, uint64_t size) {
   // The carried bytes hold every occurrence that ends in the next piece.
-  const size_t longest = m_searcher.MaxLength();
+  const size_t longest = m_searcher->MaxLength();
   // Data is always read to the same aligned place; the carried bytes sit right before it.
   const size_t front = (longest - 1 + kAlign - 1) / kAlign * kAlign;
   const size_t want = front + m_pieceSize;
@@ -208,7 +219,7 @@ bool ContentScanner::Scan(int fd, uint64_t size) {
     pos += static_cast<uint64_t>(got);
     const unsigned char* from = data - carry;
     size_t len = carry + static_cast<size_t>(got);
-    if (m_searcher.Contains(from, len)) return true;
+    if (m_searcher->Contains(from, len)) return true;
     carry = std::min(len, longest - 1);
     std::memmove(data - carry, from + len - carry, carry);
   }

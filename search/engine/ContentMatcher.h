@@ -53,6 +53,9 @@ class ContentScanner {
   void SetSearch(std::string_view searchBytes, int32_t compareMode);
   // Prepares the search for any of the forms of a text (the criteria of a run).
   void SetForms(const std::vector<TextForm>& forms);
+  // Takes the search another scanner prepared, without a copy: the scanners of a pool read one
+  // prepared search at once (a long text's takes megabytes).
+  void ShareSearch(const ContentScanner& prepared);
 
   // FileContainsText for the prepared search: true when the file holds any of its forms. With
   // knownRegular (the walk found a regular file, not a link) the name is opened without being
@@ -85,7 +88,7 @@ class ContentScanner {
     void operator()(unsigned char* p) const;
   };
 
-  FormSearcher m_searcher;
+  std::shared_ptr<const FormSearcher> m_searcher;  // set with m_prepared
   std::function<bool()> m_cancelled;
   bool m_yields = true;
   std::function<void()> m_coldNotice;

@@ -65,6 +65,12 @@ ContentTest::ContentTest(SearchCriteria criteria) : m_criteria(std::move(criteri
   m_scanner->SetForms(m_criteria.forms);
 }
 
+ContentTest::ContentTest(SharingSearchOf other) : m_criteria(other.prepared.m_criteria) {
+  if (!other.prepared.m_scanner) return;
+  m_scanner = std::make_unique<ContentScanner>(ContentScanner::kDefaultPieceSize, true);
+  m_scanner->ShareSearch(*other.prepared.m_scanner);
+}
+
 ContentTest::~ContentTest() = default;
 
 bool ContentTest::IsListed(const std::string& path, uint32_t walkAttributes) {

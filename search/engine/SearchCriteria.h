@@ -57,6 +57,12 @@ class ContentScanner;
 class ContentTest {
  public:
   explicit ContentTest(SearchCriteria criteria);
+  // The same test for another thread: it reads the search that `prepared` made (no second copy,
+  // which for a long text takes megabytes), with a buffer and folders of its own.
+  struct SharingSearchOf {
+    const ContentTest& prepared;
+  };
+  explicit ContentTest(SharingSearchOf other);
   ~ContentTest();
   ContentTest(const ContentTest&) = delete;
   ContentTest& operator=(const ContentTest&) = delete;
