@@ -6,6 +6,7 @@
 
 #include "platform/core/Hooks.h"
 #include "platform/core/PathSplit.h"
+#include "platform/core/PrivateDescriptors.h"
 
 namespace {
 // How long a handler waits for answers before it lets the window pump its events and asks
@@ -63,6 +64,7 @@ ContentCheckQueue::~ContentCheckQueue() {
 }
 
 void ContentCheckQueue::Work(bool added) {
+  platform::UsePrivateDescriptorTable();
   ContentTest test(ContentTest::SharingSearchOf{*m_test});
   test.SetYields(false);
   test.SetCancel([this] { return m_cancel.load(std::memory_order_relaxed); });
@@ -82,12 +84,15 @@ void ContentCheckQueue::Work(bool added) {
     }
     if (m_closing) return;
     if (added && !FromDisk()) continue;
-    // A run of entries in one folder goes to one worker: the folder is looked up once for it.
+    // A run of entries in one folder goes to one worker, so that the folder is looked up once for
+    // it; but no more than its share of what waits, so that a few large files are spread.
     const uint64_t first = m_next;
+    const uint64_t share = (m_tail - first) / std::max(1u, m_workerCount - m_resting);
+    const uint64_t run = std::clamp<uint64_t>(share, 1, kFolderRun);
     uint64_t end = first + 1;
     if (m_slots[first % kMaxFiles].state == State::Waiting) {
       const std::string_view folder = platform::ParentFolder(m_slots[first % kMaxFiles].path);
-      while (end < m_tail && end - first < kFolderRun) {
+      while (end < m_tail && end - first < run) {
         const Slot& next = m_slots[end % kMaxFiles];
         if (next.state != State::Waiting || platform::ParentFolder(next.path) != folder) break;
         ++end;
