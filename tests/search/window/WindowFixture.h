@@ -118,13 +118,17 @@ class WindowFixture : public ::testing::Test {
     };
   }
 
-  // Whether this process holds the file open (the content test is reading it).
+  // Whether a thread of this process holds the file open (the content test is reading it). A
+  // check worker has a descriptor table of its own, so every thread's table is looked at.
   static bool IsOpenHere(const std::string& path) {
     std::error_code ec;
     const std::filesystem::path target = std::filesystem::weakly_canonical(path, ec);
-    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
-      std::error_code linkError;
-      if (std::filesystem::read_symlink(fd.path(), linkError) == target) return true;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+      std::error_code fdError;
+      for (const auto& fd : std::filesystem::directory_iterator(task.path() / "fd", fdError)) {
+        std::error_code linkError;
+        if (std::filesystem::read_symlink(fd.path(), linkError) == target) return true;
+      }
     }
     return false;
   }
