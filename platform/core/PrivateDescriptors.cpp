@@ -6,6 +6,11 @@
 namespace platform {
 
 bool UsePrivateDescriptorTable() {
+#if defined(__SANITIZE_THREAD__)
+  // ThreadSanitizer keeps one record per descriptor number for the whole process: it would take
+  // one thread's descriptor for another's and report races that are none.
+  return false;
+#endif
   // Without close_range (before Linux 5.9) the copies could not be closed cheaply: no table then.
   // Closing the empty range tells whether it is there.
   if (close_range(~0U, ~0U, 0) != 0) return false;

@@ -8,8 +8,8 @@ namespace platform {
 // Gives the calling thread a table of its own that holds only standard input, output and error
 // (the copies of the other descriptors are closed in it; the process's own stay open, and its
 // record locks, which belong to the shared table, stay held). Descriptors the thread opens after
-// this are its own and are released with it. False where the system refuses: the thread then goes
-// on with the shared table.
+// this are its own and are released with it. False where the system refuses (and in a build with
+// ThreadSanitizer): the thread then goes on with the shared table.
 bool UsePrivateDescriptorTable();
 
 }  // namespace platform

@@ -37,7 +37,13 @@ TEST(PrivateDescriptors, ThreadKeepsItsOwnAndHoldsNoneOfTheProcess) {
     finish.wait();  // stays alive, with its file open, while the process looks
   });
   ready.get_future().wait();
-  ASSERT_TRUE(privateTable);
+  if (!privateTable) {
+    done.set_value();
+    worker.join();
+    close(pipeFds[0]);
+    close(pipeFds[1]);
+    GTEST_SKIP() << "no table of its own here (ThreadSanitizer, or the system refuses)";
+  }
   ASSERT_GE(opened, 0);
   // The thread's file is not in the process's table.
   EXPECT_EQ(OpenInProcessTable(), before);
