@@ -34,20 +34,34 @@ ContentCheckQueue::ContentCheckQueue(SearchCriteria criteria, unsigned workers, 
     : m_criteria(std::move(criteria)), m_deliver(std::move(deliver)), m_stopped(std::move(stopped)) {
   // Prepared here once: the workers share its search.
   m_test = std::make_unique<ContentTest>(m_criteria);
-  if (workers == 0 || !m_criteria.HasContentTest()) {
+  if (workers > 0 && m_criteria.HasContentTest()) StartWorkers(workers);
+  if (m_threads.empty()) {
     m_inline = true;
     if (m_stopped) m_test->SetCancel(m_stopped);
     return;
   }
-  m_slots.resize(kMaxFiles);
   m_earlierYield = platform::SetYieldHook([this] {
     DeliverReady();
     if (m_earlierYield) m_earlierYield();
   });
-  m_workerCount = workers;
+}
+
+void ContentCheckQueue::StartWorkers(unsigned workers) {
   m_maxWorkers = std::max(workers, kDiskWorkers);
   m_threads.reserve(m_maxWorkers);
-  for (unsigned i = 0; i < workers; ++i) m_threads.emplace_back([this] { Work(false); });
+  m_slots.resize(kMaxFiles);
+  for (unsigned i = 0; i < workers; ++i) {
+    try {
+      std::lock_guard lock(m_mutex);
+      m_threads.emplace_back([this] { Work(false); });
+      ++m_workerCount;
+    } catch (const std::system_error&) {
+      // No more threads to be had (a limit on processes): the ones there are do the work, and
+      // none is added for the disk later.
+      m_maxWorkers = m_workerCount;
+      break;
+    }
+  }
 }
 
 ContentCheckQueue::~ContentCheckQueue() {

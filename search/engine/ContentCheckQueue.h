@@ -69,6 +69,8 @@ class ContentCheckQueue {
 
   // added: a worker the pool added for the disk, which rests while files come from the cache.
   void Work(bool added);
+  // As many as the system gives, up to workers; none leaves a run without a test (it runs inline).
+  void StartWorkers(unsigned workers);
   bool FromDisk() const;  // under m_mutex
   // Under m_mutex: whether files came from the disk since the last added worker and the pool may
   // grow; counts the worker that AddWorkerForDisk then starts (owner only, not under m_mutex).

@@ -3,6 +3,7 @@
 // come out as the walk delivered them, with the answers of the one-thread content test, and
 // nothing comes out once the reader's Cancel is set.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +26,7 @@
 #include "tests/common/TestDir.h"
 #include "tests/common/YieldHookGuard.h"
 #include "tests/dirreader/Recorder.h"
+#include "tests/platform/core/AsOtherUser.h"
 
 namespace {
 
@@ -145,6 +147,21 @@ TEST(ContentCheckQueue, HitsInWalkOrderForEveryWorkerCount) {
 
 // Without a text every entry is listed, folders and the FIFO too, and no file is opened: there is
 // no pool to hand them to, whatever the workers asked for.
+// Where no thread can be started (a limit on processes), the run tests every file in the handler
+// rather than failing.
+TEST(ContentCheckQueue, NoThreadToBeHadTestsInTheHandler) {
+  TestDir dir;
+  MakeContentTree(dir, 20);
+  chmod(dir.Root().c_str(), 0755);
+  const Entries expected = SearchTree(dir.Root(), 0).delivered;
+  ASSERT_FALSE(expected.empty());
+  EXPECT_TRUE(asotheruser::Run([&] {
+    const rlimit none{0, 0};
+    if (setrlimit(RLIMIT_NPROC, &none) != 0) return false;
+    return SearchTree(dir.Root(), 8).delivered == expected;
+  }));
+}
+
 TEST(ContentCheckQueue, NameOnlySearchListsEveryEntry) {
   TestDir dir;
   MakeContentTree(dir, 20);
