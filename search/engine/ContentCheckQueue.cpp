@@ -35,8 +35,7 @@ ContentCheckQueue::ContentCheckQueue(SearchCriteria criteria, unsigned workers, 
   // Prepared here once: the workers share its search.
   m_test = std::make_unique<ContentTest>(m_criteria);
   if (workers > 0 && m_criteria.HasContentTest()) StartWorkers(workers);
-  if (m_threads.empty()) {
-    m_inline = true;
+  if (!Pooled()) {
     if (m_stopped) m_test->SetCancel(m_stopped);
     return;
   }
@@ -65,7 +64,7 @@ void ContentCheckQueue::StartWorkers(unsigned workers) {
 }
 
 ContentCheckQueue::~ContentCheckQueue() {
-  if (m_threads.empty()) return;
+  if (!Pooled()) return;
   m_cancel.store(true);
   {
     std::lock_guard lock(m_mutex);
@@ -218,7 +217,7 @@ bool ContentCheckQueue::WaitForAnswers() {
 }
 
 void ContentCheckQueue::Add(std::string path, int16_t typ, uint32_t walkAttributes) {
-  if (m_inline) {
+  if (!Pooled()) {
     if (m_test->IsListed(path, walkAttributes)) m_deliver(path, typ);
     return;
   }
@@ -258,7 +257,7 @@ void ContentCheckQueue::Add(std::string path, int16_t typ, uint32_t walkAttribut
 }
 
 void ContentCheckQueue::DeliverReady() {
-  if (m_inline) return;
+  if (!Pooled()) return;
   {
     std::lock_guard lock(m_mutex);
     TakeKnown();
@@ -268,7 +267,7 @@ void ContentCheckQueue::DeliverReady() {
 }
 
 void ContentCheckQueue::Finish() {
-  if (m_inline || m_delivering) return;
+  if (!Pooled() || m_delivering) return;
   for (;;) {
     DeliverReady();
     if (CheckStopped()) return;

@@ -69,6 +69,8 @@ class ContentCheckQueue {
 
   // added: a worker the pool added for the disk, which rests while files come from the cache.
   void Work(bool added);
+  // Whether workers run; without them Add tests each entry itself. Only the owner grows the pool.
+  bool Pooled() const { return !m_threads.empty(); }
   // As many as the system gives, up to workers; none leaves a run without a test (it runs inline).
   void StartWorkers(unsigned workers);
   bool FromDisk() const;  // under m_mutex
@@ -93,7 +95,6 @@ class ContentCheckQueue {
   // The test of the run: without a pool it tests every entry, with one it holds the prepared
   // search that the workers' tests share.
   std::unique_ptr<ContentTest> m_test;
-  bool m_inline = false;
 
   // Entries m_head .. m_tail - 1 are queued at index % kMaxFiles; m_next is the first one no
   // worker has taken yet. A slot belongs to the owner until it is queued, then to the worker that

@@ -83,13 +83,10 @@ void ContentScanner::Yield() const {
 
 void ContentScanner::SetSearch(std::string_view searchBytes, int32_t compareMode) {
   int32_t mode = compareMode != 0 ? 1 : 0;
-  if (m_prepared && m_mode == mode && m_bytes == searchBytes) return;
-  auto searcher = std::make_shared<FormSearcher>();
-  searcher->Prepare({ByteTextForm(searchBytes, mode == 0)});
-  m_searcher = std::move(searcher);
+  if (m_searcher && m_mode == mode && m_bytes == searchBytes) return;
+  SetForms({ByteTextForm(searchBytes, mode == 0)});
   m_bytes.assign(searchBytes);
   m_mode = mode;
-  m_prepared = true;
 }
 
 void ContentScanner::SetForms(const std::vector<TextForm>& forms) {
@@ -97,14 +94,12 @@ void ContentScanner::SetForms(const std::vector<TextForm>& forms) {
   searcher->Prepare(forms);
   m_searcher = std::move(searcher);
   m_mode = -1;
-  m_prepared = true;
 }
 
 void ContentScanner::ShareSearch(const ContentScanner& prepared) {
   m_searcher = prepared.m_searcher;
   m_bytes = prepared.m_bytes;
   m_mode = prepared.m_mode;
-  m_prepared = prepared.m_prepared;
 }
 
 bool ContentScanner::FileContains(const std::string& path, bool knownRegular) {
@@ -120,7 +115,7 @@ bool ContentScanner::FileContains(const std::string& path, bool knownRegular) {
 }
 
 bool ContentScanner::OpenAndScan(const std::string& path, bool knownRegular) {
-  if (!m_prepared || m_searcher->Empty()) return true;
+  if (!m_searcher || m_searcher->Empty()) return true;
   const size_t shortest = m_searcher->MinLength();
   if (path.empty() || path.back() == '/') return false;  // a folder as the walk delivers it
 

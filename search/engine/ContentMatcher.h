@@ -88,12 +88,11 @@ class ContentScanner {
     void operator()(unsigned char* p) const;
   };
 
-  std::shared_ptr<const FormSearcher> m_searcher;  // set with m_prepared
+  std::shared_ptr<const FormSearcher> m_searcher;  // none until a search is prepared
   std::function<bool()> m_cancelled;
   bool m_yields = true;
   std::function<void()> m_coldNotice;
   bool m_noWaitReads = true;  // until the file system turns RWF_NOWAIT down
-  bool m_prepared = false;
   std::string m_bytes;  // of the last SetSearch
   int32_t m_mode = -1;
   size_t m_pieceSize;
