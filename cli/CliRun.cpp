@@ -1,12 +1,13 @@
 #include "cli/CliRun.h"
 
+#include <optional>
 #include <vector>
 
 #include "cli/LongOutput.h"
 #include "dirreader/CBApiDir.h"
 #include "dirreader/FileListFile.h"
 #include "platform/core/Hooks.h"
-#include "platform/core/UsableCpus.h"
+#include "search/engine/ContentCheckRun.h"
 #include "search/engine/SearchCriteria.h"
 #include "support/Paths.h"
 
@@ -63,6 +64,35 @@ class OutputWatch {
   std::function<void()> m_earlierYield;
 };
 
+// The command line's end of a run: prints every entry it takes, keeps the files for --save-list,
+// and ends the run at --limit or once the output has failed.
+class PrintedEntries : public dirreader::EntrySink {
+ public:
+  PrintedEntries(const CliOptions& options, OutputSink& sink, bool keepFiles)
+      : m_printer(MakeEntryPrinter(options, sink)), m_sink(sink), m_limit(options.limit), m_keepFiles(keepFiles) {}
+
+  bool Take(dirreader::FoundEntry&& entry) override {
+    if (m_limit && m_printed >= *m_limit) return false;
+    m_printer->Print(entry);
+    ++m_printed;
+    if (m_sink.Failed()) return false;
+    if (m_keepFiles && !entry.IsFolder()) m_files.push_back(std::move(entry.path));
+    return !(m_limit && m_printed >= *m_limit);
+  }
+
+  long long Printed() const { return m_printed; }
+  // Slots 1..n, as the file list writer takes them.
+  std::vector<std::string>& Files() { return m_files; }
+
+ private:
+  std::unique_ptr<EntryPrinter> m_printer;
+  OutputSink& m_sink;
+  std::optional<long long> m_limit;
+  bool m_keepFiles;
+  long long m_printed = 0;
+  std::vector<std::string> m_files{1};
+};
+
 int PrintList(const CliOptions& options, OutputSink& sink, std::FILE* err) {
   switch (dirreader::CheckFileList(options.loadList)) {
     case dirreader::FileListCheck::Ok: break;
@@ -91,16 +121,12 @@ int PrintList(const CliOptions& options, OutputSink& sink, std::FILE* err) {
   reader.SetReadType(3);
   reader.SetFileListName(options.loadList);
   reader.ReadFileArrayFromFile();
-  std::unique_ptr<EntryPrinter> printer = MakeEntryPrinter(options, sink);
+  PrintedEntries printed(options, sink, false);
   OutputWatch watch(reader, sink);
-  long long printed = 0;
-  reader.Events().EnumFilenames = [&](std::string fnam, int16_t typ, std::string) {
-    printer->Print(fnam, typ);
-    ++printed;
-    watch.Check();
-  };
+  reader.SetEntrySink(&printed);
   reader.EnumStoredFiles(std::string());
-  return ExitFor(printed);
+  reader.SetEntrySink(nullptr);
+  return ExitFor(printed.Printed());
 }
 
 int ReadFolder(const CliOptions& options, OutputSink& sink, std::FILE* err) {
@@ -120,37 +146,33 @@ int ReadFolder(const CliOptions& options, OutputSink& sink, std::FILE* err) {
   reader.SetPath(folder);
   reader.SetPattern(options.patterns);
 
-  std::unique_ptr<EntryPrinter> printer = MakeEntryPrinter(options, sink);
+  // The window's rule: with a text only the files that contain it, without (no text, an empty
+  // one, a list without a valid byte) every entry, and no file is opened.
+  SearchCriteria criteria;
+  if (options.text)
+    criteria = SearchCriteria::FromUtf8Input(*options.text, options.textMode, options.caseSensitive);
   const bool saving = !options.saveList.empty();
-  std::vector<std::string> listed(1);  // slots 1..n, as the file list writer takes them
+  PrintedEntries printed(options, sink, saving);
+  // A reader of the output that went away (seen in the yields of the walk and of a run that waits
+  // for a check) ends the check of a large file at once.
   OutputWatch watch(reader, sink);
-  long long printed = 0;
-  // Entries come here in walk order once their content test has answered.
-  auto print = [&](const std::string& fnam, int16_t typ) {
-    printer->Print(fnam, typ);
-    ++printed;
-    if (watch.Check()) return;
-    if (saving && typ == 0) listed.push_back(fnam);
-    if (options.limit && printed >= *options.limit) reader.SetCancel(true);
-  };
-  // A reader that went away (seen in the yields of the walk and of a handler that waits for a
-  // test) ends the test of a large file at once.
-  std::unique_ptr<ContentCheckQueue> checks =
-      MakeContentChecks(options, print, [&reader] { return reader.Cancel(); });
-  reader.Events().EnumFilenames = [&](std::string fnam, int16_t typ, std::string) {
-    if (options.limit && printed >= *options.limit) {
-      reader.SetCancel(true);
-      return;
-    }
-    checks->Add(std::move(fnam), typ, reader.EntryAttributes());
-  };
-  reader.ReadContens();
-  checks->Finish();
-  checks.reset();
+  std::optional<std::string> notCheckable;
+  {
+    // Entries go from the reader through the content check to the printer, in walk order.
+    ContentCheckRun run(reader, criteria, CheckThreadsOf(options), printed);
+    reader.ReadContens();
+    run.Finish();
+    notCheckable = run.OutOfResources();
+  }
   // A run whose output failed ended early: its list is not saved (an earlier list stays).
   if (!sink.Flush()) return kExitError;
+  if (notCheckable) {
+    Message(err, "out of file descriptors or memory, search ended at '" + *notCheckable + "'");
+    return kExitError;
+  }
 
   if (saving) {
+    std::vector<std::string>& listed = printed.Files();
     auto count = static_cast<int32_t>(listed.size() - 1);
     if (!dirreader::SaveFileList(options.saveList, listed, reader.Path(), count)) {
       sink.Flush();
@@ -158,23 +180,13 @@ int ReadFolder(const CliOptions& options, OutputSink& sink, std::FILE* err) {
       return kExitError;
     }
   }
-  return ExitFor(printed);
+  return ExitFor(printed.Printed());
 }
 
 }  // namespace
 
-std::unique_ptr<ContentCheckQueue> MakeContentChecks(const CliOptions& options,
-                                                     ContentCheckQueue::Deliver deliver,
-                                                     ContentCheckQueue::Stopped stopped) {
-  // The window's rule: with search bytes only the files that contain them, without (no text, an
-  // empty one, a list without a valid byte) every entry, and no file is opened.
-  SearchCriteria criteria;
-  if (options.text)
-    criteria = SearchCriteria::FromUtf8Input(*options.text, options.textMode, options.caseSensitive);
-  const unsigned threads = options.threads.value_or(platform::UsableCpuCount());
-  return std::make_unique<ContentCheckQueue>(std::move(criteria),
-                                             ContentCheckQueue::WorkersFor(threads),
-                                             std::move(deliver), std::move(stopped));
+CheckThreads CheckThreadsOf(const CliOptions& options) {
+  return options.threads ? CheckThreads::Exactly(*options.threads) : CheckThreads::Default();
 }
 
 std::unique_ptr<EntryPrinter> MakeEntryPrinter(const CliOptions& options, OutputSink& sink) {

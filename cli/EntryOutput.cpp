@@ -45,7 +45,7 @@ bool OutputSink::ReaderGone() {
   return m_readerGone;
 }
 
-void PathPrinter::Print(const std::string& path, int16_t) {
-  m_sink.Write(path);
+void PathPrinter::Print(const dirreader::FoundEntry& entry) {
+  m_sink.Write(entry.path);
   m_sink.Put(m_end);
 }

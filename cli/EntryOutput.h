@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "dirreader/FoundEntry.h"
+
 class OutputSink {
  public:
   explicit OutputSink(std::FILE* stream, size_t bufferSize = 1 << 20);
@@ -38,18 +40,18 @@ class OutputSink {
 // What ends each printed entry: a line feed, or NUL with -0.
 enum class EntryEnd : char { Line = '\n', Nul = '\0' };
 
-// Prints one delivered entry. typ: 0 file, 1 folder.
+// Prints one listed entry.
 class EntryPrinter {
  public:
   virtual ~EntryPrinter() = default;
-  virtual void Print(const std::string& path, int16_t typ) = 0;
+  virtual void Print(const dirreader::FoundEntry& entry) = 0;
 };
 
 // One line per entry: the path, then the end (a line feed, or NUL).
 class PathPrinter : public EntryPrinter {
  public:
   PathPrinter(OutputSink& sink, EntryEnd end) : m_sink(sink), m_end(static_cast<char>(end)) {}
-  void Print(const std::string& path, int16_t typ) override;
+  void Print(const dirreader::FoundEntry& entry) override;
 
  private:
   OutputSink& m_sink;

@@ -13,8 +13,8 @@ std::string LongField(std::string_view bytes) {
 
 std::string LongField(const QString& text) { return LongField(text.toStdString()); }
 
-void LongPrinter::Print(const std::string& path, int16_t typ) {
-  const ResultCells c = MakeResultCells(path, typ);
+void LongPrinter::Print(const dirreader::FoundEntry& entry) {
+  const ResultCells c = MakeResultCells(entry);
   const QString* fields[] = {&c.name, &c.folder, &c.size, &c.type, &c.time, &c.attributes};
   for (size_t i = 0; i < 6; ++i) {
     if (i) m_sink.Put('\t');

@@ -19,7 +19,7 @@ std::string LongField(const QString& text);
 class LongPrinter : public EntryPrinter {
  public:
   LongPrinter(OutputSink& sink, EntryEnd end) : m_sink(sink), m_end(static_cast<char>(end)) {}
-  void Print(const std::string& path, int16_t typ) override;
+  void Print(const dirreader::FoundEntry& entry) override;
 
  private:
   OutputSink& m_sink;

@@ -10,6 +10,7 @@
 #include "dirreader/Walker.h"
 #include "platform/core/Hooks.h"
 #include "platform/core/NameCase.h"
+#include "support/LeadingNumber.h"
 #include "support/Paths.h"
 #include "support/SplitText.h"
 
@@ -57,20 +58,21 @@ class PointerRestore {
 }  // namespace
 
 CBApiDir::CBApiDir() {
-  // The relays raise the events: only for a changed, non-empty text and while no stop is asked.
-  m_txtF.OnChange([this] {
-    if (m_txtF.Text().empty() || m_Cancel) return;
-    if (m_events.EnumFilenames) m_events.EnumFilenames(m_txtF.Text(), 0, std::string());
-  });
-  m_txtD.OnChange([this] {
-    if (m_txtD.Text().empty() || m_Cancel) return;
-    if (m_events.EnumFilenames) m_events.EnumFilenames(m_txtD.Text(), 1, std::string());
-  });
   m_stat.OnChange([this] {
     if (!m_ShowStatus || m_Cancel) return;
     if (m_events.StatusChanged) m_events.StatusChanged(m_stat.Text());
   });
   m_stat.SetTag(m_StatusDirsOnly ? "11" : "");
+}
+
+bool CBApiDir::Raise(FoundEntry&& entry) {
+  // The relays raise the events only for a changed, non-empty text and while no stop is asked.
+  platform::TextRelay& relay = entry.IsFolder() ? m_txtD : m_txtF;
+  if (!relay.SetText(entry.path) || entry.path.empty() || m_Cancel) return !m_Cancel;
+  if (m_events.EnumFilenames) m_events.EnumFilenames(entry.path, entry.Typ(), std::string());
+  if (!m_sink || m_Cancel) return !m_Cancel;
+  if (!m_sink->Take(std::move(entry)) && !m_Cancel) SetCancel(true);
+  return !m_Cancel;
 }
 
 void CBApiDir::Notify(const char* name) {
@@ -165,20 +167,26 @@ uint32_t CBApiDir::AttributeMask() const {
   return dirreader::AttributeMask(m_AttrReadOnly, m_AttrHidden, m_AttrSystem, m_AttrArchiv);
 }
 
-int32_t CBApiDir::FileCount() const {
+std::optional<Delivery> CBApiDir::DeliveryOfReadType() const {
   switch (m_ReadType) {
-    case 1: return ListItemCount(m_lstF);
-    case 0: case 2: case 3: return m_FileCount;
-    default: return 0;
+    case 0: return Delivery::Events;
+    case 1: return Delivery::Lists;
+    case 2: return Delivery::Buffers;
+    case 3: return Delivery::Arrays;
+    default: return std::nullopt;
   }
 }
 
+int32_t CBApiDir::FileCount() const {
+  const std::optional<Delivery> d = DeliveryOfReadType();
+  if (!d) return 0;
+  return *d == Delivery::Lists ? ListItemCount(m_lstF) : m_FileCount;
+}
+
 int32_t CBApiDir::DirectoryCount() const {
-  switch (m_ReadType) {
-    case 1: return ListItemCount(m_lstD);
-    case 0: case 2: case 3: return m_DirectoryCount;
-    default: return 0;
-  }
+  const std::optional<Delivery> d = DeliveryOfReadType();
+  if (!d) return 0;
+  return *d == Delivery::Lists ? ListItemCount(m_lstD) : m_DirectoryCount;
 }
 
 namespace {
@@ -189,14 +197,16 @@ std::string Slot(const std::vector<std::string>& array, int32_t idx) {
 }  // namespace
 
 std::string CBApiDir::file(int32_t idx) const {
-  if (m_ReadType == 1) return ListItemText(m_lstF, idx);
-  if (m_ReadType == 3) return Slot(m_FileArray, idx);
+  const std::optional<Delivery> d = DeliveryOfReadType();
+  if (d == Delivery::Lists) return ListItemText(m_lstF, idx);
+  if (d == Delivery::Arrays) return Slot(m_FileArray, idx);
   return {};
 }
 
 std::string CBApiDir::Directory(int32_t idx) const {
-  if (m_ReadType == 1) return ListItemText(m_lstD, idx);
-  if (m_ReadType == 3) return Slot(m_DirectoryArray, idx);
+  const std::optional<Delivery> d = DeliveryOfReadType();
+  if (d == Delivery::Lists) return ListItemText(m_lstD, idx);
+  if (d == Delivery::Arrays) return Slot(m_DirectoryArray, idx);
   return {};
 }
 
@@ -239,35 +249,38 @@ void CBApiDir::ReadContens() {
   w.FolderCounter = 0;
   m_mask = AttributeMask();
 
-  static const char kKinds[] = {'E', 'L', 'B', 'A'};
-  if (m_ReadType >= 0 && m_ReadType <= 3 && m_ContentType >= 0 && m_ContentType <= 2) {
-    char kind = kKinds[m_ReadType];
+  const std::optional<Delivery> delivery = DeliveryOfReadType();
+  if (delivery && m_ContentType >= 0 && m_ContentType <= 2) {
     bool files = m_ContentType != 1, folders = m_ContentType != 0;
     WalkTargets targets;
     targets.status = m_ShowStatus ? &m_stat : nullptr;
-    switch (kind) {
-      case 'E':
-        if (files) targets.files.relay = &m_txtF;
-        if (folders) targets.folders.relay = &m_txtD;
+    // Read once per read rather than for every status text.
+    targets.statusFoldersOnly = LeadingNumber(m_stat.Tag()) == 11;
+    switch (*delivery) {
+      case Delivery::Events:
+        if (files) targets.files.sink = &m_relays;
+        if (folders) targets.folders.sink = &m_relays;
         break;
-      case 'L':
+      case Delivery::Lists:
         if (files) targets.files.list = &m_lstF;
         if (folders) targets.folders.list = &m_lstD;
         break;
-      case 'B':
+      case Delivery::Buffers:
         // An absent buffer still counts its entries (the walk gets none and discards nothing).
         if (files) targets.files.buffer = &m_BufferFiles;
         if (folders) targets.folders.buffer = &m_BufferDirectories;
         break;
-      case 'A':
+      case Delivery::Arrays:
         targets.files.array = &m_FileArray;
         targets.folders.array = &m_DirectoryArray;
         break;
     }
+    static constexpr char kLetters[] = {'E', 'L', 'B', 'A'};
+    const char kind = kLetters[static_cast<size_t>(*delivery)];
     std::vector<std::string> items = SplitText(m_pattern, ";", 0, true, false);
     for (size_t i = 1; i < items.size(); ++i)
       ReadPattern(m_Path, items[i], m_IncludeSubDirs, targets, kind, m_mask);
-    if (kind == 'L') OverflowCheck();
+    if (*delivery == Delivery::Lists) OverflowCheck();
   }
 
   uint32_t end = platform::TickCount();
@@ -310,8 +323,6 @@ void CBApiDir::Clear() {
   m_txtF.SetText(std::string());
 }
 
-uint32_t CBApiDir::EntryAttributes() const { return Walk().EntryAttributes; }
-
 void CBApiDir::StoreThisPath(const std::string& pat) { ListAddItem(m_lstD, pat); }
 void CBApiDir::StoreThisFile(const std::string& pat) { ListAddItem(m_lstF, pat); }
 
@@ -323,6 +334,8 @@ void CBApiDir::EnumStored(const platform::SortedStringList* list,
     if (every == 0 || i % every == 0) platform::YieldToEvents();
     if (m_Cancel) return false;
     if (m_events.EnumFilenames) m_events.EnumFilenames(item, typ, usr);
+    if (m_sink && !m_Cancel && !m_sink->Take(FoundEntry::FromTyp(item, typ)) && !m_Cancel)
+      SetCancel(true);
     return true;
   };
   if (list) {
@@ -339,13 +352,15 @@ void CBApiDir::EnumStored(const platform::SortedStringList* list,
 
 void CBApiDir::EnumStoredFiles(const std::string& usr) {
   // Files put there by StoreThisFile are reported in ReadType 0 as well, as folders are.
-  if (m_ReadType == 0 || m_ReadType == 1) EnumStored(&m_lstF, nullptr, 0, usr);
-  else if (m_ReadType == 3) EnumStored(nullptr, &m_FileArray, 0, usr);
+  const std::optional<Delivery> d = DeliveryOfReadType();
+  if (d == Delivery::Events || d == Delivery::Lists) EnumStored(&m_lstF, nullptr, 0, usr);
+  else if (d == Delivery::Arrays) EnumStored(nullptr, &m_FileArray, 0, usr);
 }
 
 void CBApiDir::EnumStoredDirectories(const std::string& usr) {
-  if (m_ReadType == 0 || m_ReadType == 1) EnumStored(&m_lstD, nullptr, 1, usr);
-  else if (m_ReadType == 3) EnumStored(nullptr, &m_DirectoryArray, 1, usr);
+  const std::optional<Delivery> d = DeliveryOfReadType();
+  if (d == Delivery::Events || d == Delivery::Lists) EnumStored(&m_lstD, nullptr, 1, usr);
+  else if (d == Delivery::Arrays) EnumStored(nullptr, &m_DirectoryArray, 1, usr);
 }
 
 int32_t CBApiDir::IsInDir(const std::string& fn) const {

@@ -25,11 +25,19 @@
 // assignment; after it no EnumFilenames and no StatusChanged follow in that read, and no ReadDone.
 // A ReadContens started while a read is running (from a handler or a yield) returns at once and
 // changes nothing.
+//
+// Behind the events: a host that runs a search sets an EntrySink, which takes every entry that
+// EnumFilenames raises, right after the event, as the FoundEntry the walk made (its kind,
+// attributes and, where the walk read it, its lstat). A false from the sink cancels the read, as
+// SetCancel(True) does.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "dirreader/Delivery.h"
+#include "dirreader/EntrySink.h"
 #include "platform/core/PropertyStore.h"
 #include "platform/core/SortedStringList.h"
 #include "platform/core/TextRelay.h"
@@ -56,6 +64,8 @@ class CBApiDir {
   CBApiDir& operator=(const CBApiDir&) = delete;
 
   CBApiDirEvents& Events() { return m_events; }
+  // The consumer of the entries that EnumFilenames raises (none: the events only).
+  void SetEntrySink(EntrySink* sink) { m_sink = sink; }
   // The container's property-changed notification, called by every setter with the property's key.
   void SetPropertyChangedHandler(std::function<void(const std::string& name)> handler) {
     m_propertyChanged = std::move(handler);
@@ -90,10 +100,6 @@ class CBApiDir {
   void SetCancelRefreshCount(int32_t value);
   bool Cancel() const { return m_Cancel; }
   void SetCancel(bool value);
-  // While EnumFilenames raises an entry of the walk: the attributes the walk found for it (a
-  // regular file has kAttrArchive, a symbolic link kAttrReparse), so a handler need not look the
-  // name up again. 0 for anything else: stored lists, texts set from outside.
-  uint32_t EntryAttributes() const;
   int32_t LastReadTime() const { return m_LastReadTime; }
   int16_t ReadType() const { return m_ReadType; }
   void SetReadType(int32_t value);  // outside the 16-bit range: unchanged
@@ -151,8 +157,24 @@ class CBApiDir {
   void EnumStored(const platform::SortedStringList* list, const std::vector<std::string>* array,
                   int16_t typ, const std::string& usr);
   void OverflowCheck();
+  // How ReadType delivers: 0 events, 1 lists, 2 buffers, 3 arrays; none for other values.
+  std::optional<Delivery> DeliveryOfReadType() const;
+  // An entry for EnumFilenames: raised when its path differs from its relay's last text.
+  bool Raise(FoundEntry&& entry);
+
+  // The walk's "E" target: the relays txtF and txtD.
+  class Relays : public EntrySink {
+   public:
+    explicit Relays(CBApiDir& reader) : m_reader(reader) {}
+    bool Take(FoundEntry&& entry) override { return m_reader.Raise(std::move(entry)); }
+
+   private:
+    CBApiDir& m_reader;
+  };
 
   CBApiDirEvents m_events;
+  EntrySink* m_sink = nullptr;
+  Relays m_relays{*this};
   std::function<void(const std::string&)> m_propertyChanged;
 
   // Hidden parts.

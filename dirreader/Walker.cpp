@@ -9,7 +9,6 @@
 #include "dirreader/ListProcs.h"
 #include "platform/core/FileAttributes.h"
 #include "platform/core/Hooks.h"
-#include "support/LeadingNumber.h"
 #include "support/Paths.h"
 
 namespace dirreader {
@@ -24,17 +23,27 @@ uint32_t AttributeMask(bool readOnly, bool hidden, bool system, bool archiv) {
          (system ? platform::kAttrSystem : 0) | (archiv ? platform::kAttrArchive : 0);
 }
 
+std::optional<Delivery> DeliveryOfLetter(char kind) {
+  switch (kind) {
+    case 'E': case 'e': return Delivery::Events;
+    case 'L': case 'l': return Delivery::Lists;
+    case 'B': case 'b': return Delivery::Buffers;
+    case 'A': case 'a': return Delivery::Arrays;
+    default: return std::nullopt;
+  }
+}
+
 // Every bit of the low sixteen except the four that the filters govern.
 constexpr uint32_t kAlwaysAllowed = 0xFFD8;
 
 void ReadPattern(const std::string& folder, const std::string& pattern, bool includeSubDirs,
                  const WalkTargets& targets, char kind, uint32_t mask) {
   PassContext ctx;
-  ctx.kind = (kind >= 'a' && kind <= 'z') ? static_cast<char>(kind - 32) : kind;
+  ctx.delivery = DeliveryOfLetter(kind);
   ctx.pattern = pattern;
   ctx.matcher = wildcard::Matcher(pattern);
   ctx.targets = targets;
-  if (ctx.kind == 'B' || ctx.kind == 'A') {
+  if (ctx.delivery == Delivery::Buffers || ctx.delivery == Delivery::Arrays) {
     ctx.reportFiles = ctx.reportFolders = true;
   } else {
     ctx.reportFiles = targets.files.Present();
@@ -44,7 +53,8 @@ void ReadPattern(const std::string& folder, const std::string& pattern, bool inc
   ctx.mask = mask | kAlwaysAllowed;
   // The read-only bit costs an lstat per entry; it is only needed when it can exclude an entry.
   ctx.needReadOnly = (ctx.mask & platform::kAttrReadOnly) == 0;
-  int passMode = (pattern != "*.*" && includeSubDirs) ? 1 : 0;
+  const PassMode passMode =
+      (pattern != "*.*" && includeSubDirs) ? PassMode::MatchesThenSubfolders : PassMode::Matches;
   ReadFolder(ctx, folder, includeSubDirs, passMode);
 }
 
@@ -61,12 +71,24 @@ struct Level {
   ino_t ino = 0;        // so nothing is ever taken for it)
   std::string names;   // entries still to take: NUL-terminated names in listing order
   std::vector<uint32_t> attributes;
+  // The lstat of each entry, where the listing made one (empty when it made none).
+  std::vector<std::optional<struct stat>> statuses;
   size_t namePos = 0, next = 0;
+
+  void Keep(const platform::FindEntry& e) {
+    names.append(e.name).push_back('\0');
+    if (e.status || !statuses.empty()) {
+      statuses.resize(attributes.size());
+      statuses.push_back(e.status);
+    }
+    attributes.push_back(e.attributes);
+  }
 
   bool Take(platform::FindEntry& e) {
     if (next >= attributes.size()) return false;
     size_t end = names.find('\0', namePos);
     e.name.assign(names, namePos, end - namePos);
+    e.status = next < statuses.size() ? statuses[next] : std::nullopt;
     e.attributes = attributes[next++];
     namePos = end + 1;
     return true;
@@ -82,7 +104,7 @@ bool SameFolder(int fd, const Level& level) {
 // stack instead of the call stack, so the depth of a tree is bounded by neither.
 class FolderWalk {
  public:
-  FolderWalk(const PassContext& ctx, bool includeSubDirs, int passMode)
+  FolderWalk(const PassContext& ctx, bool includeSubDirs, PassMode passMode)
       : m_ctx(ctx), m_subDirs(includeSubDirs), m_passMode(passMode) {}
   ~FolderWalk() {
     for (Level& l : m_levels)
@@ -102,15 +124,15 @@ class FolderWalk {
         Leave();
         continue;
       }
-      if (m_passMode == 1) {
+      if (m_passMode == PassMode::MatchesThenSubfolders) {
         // A level of the pattern search holds its subfolders only: its matches were delivered
         // when it was read.
         EnterChild(entry.name);
         continue;
       }
-      int kind = ClassifyEntry(entry, m_folder, m_ctx.mask, m_path);
-      DeliverEntry(m_ctx, kind, m_path, entry.attributes);
-      if (m_subDirs && kind == kEntryFolder) EnterChild(entry.name);
+      const EntryClass cls = ClassifyEntry(entry, m_folder, m_ctx.mask, m_path);
+      DeliverEntry(m_ctx, cls, m_path, entry);
+      if (m_subDirs && cls == EntryClass::Folder) EnterChild(entry.name);
     }
   }
 
@@ -128,7 +150,7 @@ class FolderWalk {
     platform::YieldToEvents();
     WalkState& w = Walk();
     if (w.StopFlag) return false;
-    if (m_passMode == 1) {
+    if (m_passMode == PassMode::MatchesThenSubfolders) {
       // The pattern pass of this folder alone is a visit of its own (yield and stop test).
       platform::YieldToEvents();
       if (w.StopFlag) {
@@ -141,22 +163,22 @@ class FolderWalk {
     level.pathLen = m_folder.size();
     level.fd = name ? OpenChild(name) : platform::OpenFolder(m_folder);
     if (level.fd >= 0) {
-      if (m_passMode == 1) {
+      if (m_passMode == PassMode::MatchesThenSubfolders) {
         // One listing serves this folder's matches (delivered now) and the search for subfolders
         // (entered after them, in the order they were listed).
         platform::ForEachEntry(level.fd, m_all, m_ctx.needReadOnly,
                                [&](const platform::FindEntry& e) {
-                                 int kind = ClassifyEntry(e, m_folder, m_ctx.mask, m_path);
-                                 if (kind != kEntryNone && m_ctx.matcher(e.name))
-                                   DeliverEntry(m_ctx, kind, m_path, e.attributes);
-                                 if (kind == kEntryFolder) Keep(level, e);
+                                 const EntryClass cls = ClassifyEntry(e, m_folder, m_ctx.mask, m_path);
+                                 if (cls != EntryClass::None && m_ctx.matcher(e.name))
+                                   DeliverEntry(m_ctx, cls, m_path, e);
+                                 if (cls == EntryClass::Folder) level.Keep(e);
                                });
       } else {
         platform::ForEachEntry(level.fd, m_ctx.matcher, m_ctx.needReadOnly,
-                               [&](const platform::FindEntry& e) { Keep(level, e); });
+                               [&](const platform::FindEntry& e) { level.Keep(e); });
       }
     }
-    if (m_passMode == 1) Status();
+    if (m_passMode == PassMode::MatchesThenSubfolders) Status();
     if (level.attributes.empty()) {
       if (level.fd >= 0) close(level.fd);
       return false;
@@ -165,13 +187,8 @@ class FolderWalk {
     return true;
   }
 
-  static void Keep(Level& level, const platform::FindEntry& e) {
-    level.names.append(e.name).push_back('\0');
-    level.attributes.push_back(e.attributes);
-  }
-
   void Status() {
-    if (m_ctx.showStatus) WriteStatus(m_folder, m_ctx.targets.status, false);
+    if (m_ctx.showStatus) WriteStatus(m_ctx, m_folder, false);
   }
 
   int OpenChild(const char* name) {
@@ -242,7 +259,7 @@ class FolderWalk {
 
   const PassContext& m_ctx;
   bool m_subDirs;
-  int m_passMode;
+  PassMode m_passMode;
   wildcard::Matcher m_all{"*"};
   std::vector<Level> m_levels;
   size_t m_firstOpen = 1;  // levels from here to the deepest hold their descriptors
@@ -253,65 +270,63 @@ class FolderWalk {
 }  // namespace
 
 void ReadFolder(const PassContext& ctx, const std::string& folder, bool includeSubDirs,
-                int passMode) {
+                PassMode passMode) {
   FolderWalk(ctx, includeSubDirs, passMode).Run(folder);
 }
 
-int ClassifyEntry(const platform::FindEntry& entry, const std::string& folder, uint32_t mask,
-                  std::string& path) {
+EntryClass ClassifyEntry(const platform::FindEntry& entry, const std::string& folder, uint32_t mask,
+                         std::string& path) {
   bool passes = (entry.attributes & mask) == entry.attributes;
   if (entry.attributes & platform::kAttrDirectory) {
-    if (!passes || entry.name == "." || entry.name == "..") return kEntryNone;
+    if (!passes || entry.name == "." || entry.name == "..") return EntryClass::None;
     path.assign(folder).append(entry.name).push_back(kNativeSeparator);
-    return kEntryFolder;
+    return EntryClass::Folder;
   }
-  if (!passes) return kEntryNone;
+  if (!passes) return EntryClass::None;
   path.assign(folder).append(entry.name);
-  return kEntryFile;
+  return EntryClass::File;
 }
 
-void DeliverEntry(const PassContext& ctx, int kind, const std::string& path, uint32_t attributes) {
-  if (kind == kEntryNone) return;
-  bool isFile = kind == kEntryFile;
+void DeliverEntry(const PassContext& ctx, EntryClass cls, const std::string& path,
+                  const platform::FindEntry& found) {
+  if (cls == EntryClass::None) return;
+  const bool isFile = cls == EntryClass::File;
   if (isFile ? ctx.reportFiles : ctx.reportFolders) {
     WalkState& w = Walk();
     int32_t& counter = isFile ? w.FileCounter : w.FolderCounter;
     if (counter < INT32_MAX) ++counter;
     const Target& t = isFile ? ctx.targets.files : ctx.targets.folders;
-    switch (ctx.kind) {
-      case 'L':
+    switch (ctx.delivery.value_or(Delivery::Events)) {
+      case Delivery::Lists:
         if (t.list) ListAddItem(*t.list, path);
         break;
-      case 'E':
-        if (t.relay) {
-          w.EntryAttributes = attributes;
-          t.relay->SetText(path);
-          w.EntryAttributes = 0;
+      case Delivery::Events:
+        if (t.sink && ctx.delivery) {
+          FoundEntry entry = FoundEntry::FromWalk(path, found.attributes);
+          entry.status = found.status;
+          t.sink->Take(std::move(entry));
         }
         break;
-      case 'B':
+      case Delivery::Buffers:
         if (t.buffer) {
           t.buffer->append(path);
           t.buffer->push_back('\0');
         }
         break;
-      case 'A':
+      case Delivery::Arrays:
         if (t.array) {
           t.array->resize(static_cast<size_t>(counter) + 1);
           (*t.array)[static_cast<size_t>(counter)] = path;
         }
         break;
-      default:
-        break;
     }
   }
-  if (ctx.showStatus) WriteStatus(path, ctx.targets.status, isFile);
+  if (ctx.showStatus) WriteStatus(ctx, path, isFile);
 }
 
-void WriteStatus(const std::string& text, platform::TextRelay* target, bool isFile) {
-  if (!target) return;
-  if (isFile && LeadingNumber(target->Tag()) == 11) return;
-  target->SetText(text);
+void WriteStatus(const PassContext& ctx, const std::string& text, bool isFile) {
+  if (!ctx.targets.status || (isFile && ctx.targets.statusFoldersOnly)) return;
+  ctx.targets.status->SetText(text);
 }
 
 }  // namespace dirreader

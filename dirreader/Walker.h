@@ -1,12 +1,16 @@
 #pragma once
 // The folder walk behind CBApiDir::ReadContens: one pattern pass over a folder (and, if asked, its
 // subfolders), classifying every entry by its attributes and handing the kept ones to a delivery
-// target: a text relay (events), a sorted list, a buffer of NUL-terminated paths or an array with
-// slots 1..n. The walk state is module-wide, so there is one walk at a time.
+// target: an entry sink (the reader's events, as a FoundEntry), a sorted list, a buffer of
+// NUL-terminated paths or an array with slots 1..n. The walk state is module-wide, so there is one
+// walk at a time.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "dirreader/Delivery.h"
+#include "dirreader/EntrySink.h"
 #include "platform/core/DirSearch.h"
 #include "platform/core/SortedStringList.h"
 #include "platform/core/TextRelay.h"
@@ -19,15 +23,16 @@ struct WalkState {
   int32_t FileCounter = 0;    // files delivered in the current read
   int32_t FolderCounter = 0;  // folders delivered in the current read
   bool Running = false;       // a read is in progress; a nested read is refused
-  // The attributes the walk found for the entry it is delivering now; 0 between deliveries.
-  uint32_t EntryAttributes = 0;
 };
 WalkState& Walk();
 
-// Entry kinds of ClassifyEntry.
-constexpr int kEntryNone = 0;
-constexpr int kEntryFile = 1;
-constexpr int kEntryFolder = 2;
+// How a pass takes a folder apart. With a pattern other than "*.*" and subfolders, one listing of
+// each folder gives its matches (delivered at once) and its subfolders (entered after them); else
+// the listing holds the matches only, and a folder among them is entered right after delivery.
+enum class PassMode : uint8_t { Matches, MatchesThenSubfolders };
+
+// What ClassifyEntry makes of an entry.
+enum class EntryClass : uint8_t { None, File, Folder };
 
 // Folder descriptors a walk keeps open besides the start folder's: those of the deepest levels.
 // A level above them is opened again (and checked to be the same folder) when the walk climbs back
@@ -36,17 +41,18 @@ constexpr size_t kOpenLevels = 16;
 
 // Where one kind of entry goes; at most one member is set. Kind "B" with no buffer only counts.
 struct Target {
-  platform::TextRelay* relay = nullptr;             // "E"
+  EntrySink* sink = nullptr;                        // "E"
   platform::SortedStringList* list = nullptr;       // "L"
   std::string* buffer = nullptr;                    // "B"
   std::vector<std::string>* array = nullptr;        // "A"
-  bool Present() const { return relay || list || buffer || array; }
+  bool Present() const { return sink || list || buffer || array; }
 };
 
 struct WalkTargets {
   Target files;
   Target folders;
   platform::TextRelay* status = nullptr;  // none: no status texts
+  bool statusFoldersOnly = false;         // the status relay is tagged 11: no file texts
 };
 
 // The allowed attribute bits from the four attribute filters of the control.
@@ -64,7 +70,7 @@ struct PassContext {
   bool reportFiles = false;
   bool reportFolders = false;
   bool showStatus = false;
-  char kind = 'E';
+  std::optional<Delivery> delivery;  // none for an unknown kind letter: entries are only counted
   uint32_t mask = 0;  // with the bits above the four filters added
   bool needReadOnly = false;
 };
@@ -73,16 +79,17 @@ struct PassContext {
 // order. Each folder is listed completely before the walk goes below it, so the memory of a walk
 // is the path and the rest of the listings of the folders above the one being read.
 void ReadFolder(const PassContext& ctx, const std::string& folder, bool includeSubDirs,
-                int passMode);
+                PassMode passMode);
 
-// Kind of an entry of `folder` (which ends with the separator) and the path to deliver for it.
-int ClassifyEntry(const platform::FindEntry& entry, const std::string& folder, uint32_t mask,
-                  std::string& path);
+// Class of an entry of `folder` (which ends with the separator) and the path to deliver for it.
+EntryClass ClassifyEntry(const platform::FindEntry& entry, const std::string& folder, uint32_t mask,
+                         std::string& path);
 
-// Hands a classified entry (with the attributes the walk found) to its target and to the status.
-void DeliverEntry(const PassContext& ctx, int kind, const std::string& path, uint32_t attributes);
+// Hands a classified entry (with what the walk found of it) to its target and to the status.
+void DeliverEntry(const PassContext& ctx, EntryClass cls, const std::string& path,
+                  const platform::FindEntry& found);
 
-// Writes a status text; file texts are left out for a target tagged 11.
-void WriteStatus(const std::string& text, platform::TextRelay* target, bool isFile);
+// Writes a status text; file texts are left out where the status shows folders only.
+void WriteStatus(const PassContext& ctx, const std::string& text, bool isFile);
 
 }  // namespace dirreader

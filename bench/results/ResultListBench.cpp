@@ -57,7 +57,7 @@ struct Window {
     results.CreateResultColumns();
   }
   void Fill() {
-    for (const auto& [path, typ] : Files().entries) results.AddResultRow(path, typ);
+    for (const auto& [path, typ] : Files().entries) results.AddResultRow(dirreader::FoundEntry::FromTyp(path, typ));
   }
   // The rows again in the corpus' unsorted order; the control's own sort, which stays on after a
   // text column, is switched off first so that the rows are appended.

@@ -175,6 +175,7 @@ class ListingReader {
       case DT_FIFO: case DT_SOCK: case DT_CHR: case DT_BLK: a = kAttrSystem; break;
       default: needStat = true; break;
     }
+    e.status.reset();
     if (needStat) {
       struct stat st;
       if (fstatat(m_fd, de->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -182,6 +183,7 @@ class ListingReader {
       } else {
         a = AttributesFromMode(st.st_mode, nullptr);
         if (!m_needReadOnly) a &= ~kAttrReadOnly;
+        e.status = st;
       }
     }
     if (de->d_name[0] == '.') a |= kAttrHidden;
@@ -237,6 +239,7 @@ bool DirSearch::First(const std::string& spec, FindEntry& entry, bool needReadOn
     if (!StatPath(spec, st, false)) return false;
     entry.name = pattern;
     entry.attributes = AttributesFromMode(st.st_mode, pattern.c_str());
+    entry.status = st;
     if (!needReadOnly) entry.attributes &= ~kAttrReadOnly;
     m_impl->single = true;
     return true;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,8 @@ namespace platform {
 struct FindEntry {
   std::string name;
   uint32_t attributes = 0;
+  // The entry's lstat, where the listing made one (an unknown d_type, or the read-only bit asked).
+  std::optional<struct stat> status;
 };
 
 class DirSearch {

@@ -9,10 +9,12 @@ namespace platform {
 class TextRelay {
  public:
   const std::string& Text() const { return m_text; }
-  void SetText(const std::string& text) {
-    if (text == m_text) return;
+  // Whether the text changed (and the handler ran).
+  bool SetText(const std::string& text) {
+    if (text == m_text) return false;
     m_text = text;
     if (m_onChange) m_onChange();
+    return true;
   }
   void OnChange(std::function<void()> handler) { m_onChange = std::move(handler); }
 

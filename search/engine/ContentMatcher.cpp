@@ -1,245 +1,28 @@
 #include "search/engine/ContentMatcher.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/uio.h>
-#include <sys/vfs.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
 #include <climits>
-#include <cstring>
-#include <new>
 
-#include "platform/core/DirSearch.h"
-#include "platform/core/PathSplit.h"
-#include "platform/core/Hooks.h"
-
-namespace {
-
-constexpr size_t kAlign = 64;
-
-// Pseudo file systems whose files may claim sizes they do not hold (/proc/kcore claims the address
-// space) or map device memory (/sys PCI resources): their large files are never read.
-bool OnPseudoFileSystem(int fd) {
-  struct statfs fs;
-  if (fstatfs(fd, &fs) != 0) return true;
-  switch (static_cast<unsigned long>(fs.f_type)) {
-    case 0x9fa0:      // proc
-    case 0x62656572:  // sysfs
-    case 0x64626720:  // debugfs
-    case 0x74726163:  // tracefs
-    case 0x73636673:  // securityfs
-    case 0x62656570:  // configfs
-    case 0xde5e81e4:  // efivarfs
-    case 0xcafe4a11:  // bpf
-      return true;
-    default:
-      return false;
-  }
-}
-
-constexpr uint64_t kPseudoCheckSize = 1 << 20;
-
-}  // namespace
-
-void ContentScanner::AlignedFree::operator()(unsigned char* p) const {
-  ::operator delete[](p, std::align_val_t(kAlign));
-}
-
-ContentScanner::ContentScanner(size_t pieceSize, bool keepFolderOpen)
-    : m_pieceSize(std::max<size_t>(pieceSize, 1)), m_keepFolder(keepFolderOpen) {}
-
-ContentScanner::~ContentScanner() { ReleaseFolders(); }
-
-void ContentScanner::ReleaseFolders() {
-  for (auto& f : m_folders) {
-    if (f.fd >= 0) close(f.fd);
-    f = OpenFolder{};
-  }
-}
-
-int ContentScanner::FolderFd(std::string_view folder) {
-  OpenFolder* oldest = &m_folders[0];
-  for (auto& f : m_folders) {
-    if (f.fd >= 0 && f.path == folder) {
-      f.lastUse = ++m_uses;
-      return f.fd;
-    }
-    if (f.lastUse < oldest->lastUse) oldest = &f;
-  }
-  if (oldest->fd >= 0) close(oldest->fd);
-  *oldest = OpenFolder{};
-  std::string path(folder);
-  int fd = platform::OpenFolder(path);
-  if (fd >= 0) *oldest = OpenFolder{std::move(path), fd, ++m_uses};
-  return fd;
-}
-
-void ContentScanner::Yield() const {
-  if (m_yields) platform::YieldToEvents();
-}
-
-void ContentScanner::SetSearch(std::string_view searchBytes, int32_t compareMode) {
-  int32_t mode = compareMode != 0 ? 1 : 0;
-  if (m_searcher && m_mode == mode && m_bytes == searchBytes) return;
-  SetForms({ByteTextForm(searchBytes, mode == 0)});
-  m_bytes.assign(searchBytes);
-  m_mode = mode;
-}
-
-void ContentScanner::SetForms(const std::vector<TextForm>& forms) {
-  auto searcher = std::make_shared<FormSearcher>();
-  searcher->Prepare(forms);
-  m_searcher = std::move(searcher);
-  m_mode = -1;
-}
-
-void ContentScanner::ShareSearch(const ContentScanner& prepared) {
-  m_searcher = prepared.m_searcher;
-  m_bytes = prepared.m_bytes;
-  m_mode = prepared.m_mode;
-}
-
-bool ContentScanner::FileContains(const std::string& path, bool knownRegular) {
-  errno = 0;
-  bool found = OpenAndScan(path, knownRegular);
-  // Out of descriptors (a pool of scanners keeps folders open too): the file is not to be counted
-  // as not containing the text for that. The kept folders are given back and it is tried again.
-  if (!found && m_keepFolder && (errno == EMFILE || errno == ENFILE)) {
-    ReleaseFolders();
-    found = OpenAndScan(path, knownRegular);
-  }
-  return found;
-}
-
-bool ContentScanner::OpenAndScan(const std::string& path, bool knownRegular) {
-  if (!m_searcher || m_searcher->Empty()) return true;
-  const size_t shortest = m_searcher->MinLength();
-  if (path.empty() || path.back() == '/') return false;  // a folder as the walk delivers it
-
-  // Where the name is looked up: the whole path from here, or the name in its opened folder.
-  int at = AT_FDCWD;
-  const char* name = path.c_str();
-  int ownFolder = -1;
-  if (m_keepFolder || path.size() >= PATH_MAX) {
-    std::string_view folder = platform::ParentFolder(path);
-    name = path.c_str() + (path.size() - platform::AfterLastSeparator(path).size());
-    at = m_keepFolder ? FolderFd(folder) : (ownFolder = platform::OpenFolder(std::string(folder)));
-    if (at < 0) return false;
-  }
-  struct FolderCloser {
-    int fd;
-    ~FolderCloser() {
-      if (fd >= 0) close(fd);
-    }
-  } closer{ownFolder};
-
-  // O_NONBLOCK and O_NOCTTY, in case the entry was swapped for a FIFO or terminal since it was
-  // seen to be a regular file.
-  constexpr int kOpenFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  int fd = -1;
-  if (knownRegular) {
-    // The walk saw a regular file: no second lookup. A link put in its place since is not
-    // followed here but looked up as below, since its target may be a device.
-    Yield();
-    if (Cancelled()) return false;
-    fd = openat(at, name, kOpenFlags | O_NOFOLLOW);
-    if (fd < 0 && errno != ELOOP) return false;
-  }
-  if (fd < 0) {
-    struct stat st;
-    if (fstatat(at, name, &st, 0) != 0) return false;
-    if (!knownRegular) {
-      Yield();
-      if (Cancelled()) return false;
-    }
-    // Only regular files are opened: a FIFO would block, a device could do anything.
-    if (!S_ISREG(st.st_mode) || st.st_size <= 0 || static_cast<uint64_t>(st.st_size) < shortest) return false;
-    fd = openat(at, name, kOpenFlags);
-    if (fd < 0) return false;
-  }
-  bool found = false;
-  struct stat now;
-  if (fstat(fd, &now) == 0 && S_ISREG(now.st_mode) && now.st_size > 0) {
-    uint64_t size = static_cast<uint64_t>(now.st_size);
-    if (size >= shortest && (size < kPseudoCheckSize || !OnPseudoFileSystem(fd))) found = Scan(fd, size);
-  }
-  close(fd);
-  return found;
-}
-
-// Reads the file up to the size it had when it was opened (a file that grows while it is read
-// would otherwise never end) and stops early where it turns out shorter.
-bool ContentScanner::Scan(int fd, uint64_t size) {
-  // The carried bytes hold every occurrence that ends in the next piece.
-  const size_t longest = m_searcher->MaxLength();
-  // Data is always read to the same aligned place; the carried bytes sit right before it.
-  const size_t front = (longest - 1 + kAlign - 1) / kAlign * kAlign;
-  const size_t want = front + m_pieceSize;
-  if (m_capacity < want) {
-    m_buffer.reset(static_cast<unsigned char*>(::operator new[](want, std::align_val_t(kAlign))));
-    m_capacity = want;
-  }
-  unsigned char* data = m_buffer.get() + front;
-
-  uint64_t limit = size;
-  uint64_t pos = 0;
-  uint64_t chunkEnd = std::min<uint64_t>(kChunkSize, limit);
-  size_t carry = 0;
-  bool blocking = false;
-  while (pos < limit) {
-    if (pos == chunkEnd) {
-      // A new chunk: let the window breathe, and ask the length again.
-      Yield();
-      if (Cancelled()) return false;
-      struct stat st;
-      if (fstat(fd, &st) != 0) return false;
-      if (static_cast<uint64_t>(st.st_size) < limit) limit = static_cast<uint64_t>(st.st_size);
-      if (pos >= limit) break;
-      chunkEnd = std::min<uint64_t>(pos + kChunkSize, limit);
-    }
-    size_t ask = static_cast<size_t>(std::min<uint64_t>(m_pieceSize, chunkEnd - pos));
-    ssize_t got = pos == 0 && m_coldNotice ? ReadFirstPiece(fd, data, ask) : read(fd, data, ask);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0 && errno == EAGAIN && !blocking) {
-      // Opened without blocking against FIFOs; a network file system may take that literally.
-      int flags = fcntl(fd, F_GETFL);
-      blocking = flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
-      if (blocking) continue;
-    }
-    if (got <= 0) break;  // the file ended early, or a read failed: what was read is the answer
-    if (Cancelled()) return false;
-    pos += static_cast<uint64_t>(got);
-    const unsigned char* from = data - carry;
-    size_t len = carry + static_cast<size_t>(got);
-    if (m_searcher->Contains(from, len)) return true;
-    carry = std::min(len, longest - 1);
-    std::memmove(data - carry, from + len - carry, carry);
-  }
-  return false;
-}
-
-// A read that takes only what the page cache holds tells whether the file must come from the disk;
-// the piece is then read as usual.
-ssize_t ContentScanner::ReadFirstPiece(int fd, unsigned char* data, size_t ask) {
-  if (m_noWaitReads) {
-    struct iovec piece {data, ask};
-    ssize_t got = preadv2(fd, &piece, 1, -1, RWF_NOWAIT);
-    if (got >= 0) return got;
-    if (errno == EAGAIN) m_coldNotice();
-    else if (errno == EOPNOTSUPP || errno == EINVAL || errno == ENOSYS) m_noWaitReads = false;
-  }
-  return read(fd, data, ask);
-}
+#include "search/engine/ByteSearcher.h"
+#include "search/engine/ContentScanner.h"
+#include "search/engine/TextForms.h"
 
 bool FileContainsText(const std::string& path, std::string_view searchBytes, int32_t compareMode) {
   if (searchBytes.empty()) return true;
-  // One scanner per thread: its prepared search and buffer serve every file of a run.
-  thread_local ContentScanner scanner;
-  scanner.SetSearch(searchBytes, compareMode);
-  return scanner.FileContains(path);
+  // One scanner per thread: its search, prepared again only for other bytes or another mode, and
+  // its buffer serve every file.
+  struct Prepared {
+    ContentScanner scanner;
+    std::string bytes;
+    int32_t mode = -1;
+  };
+  thread_local Prepared prepared;
+  const int32_t mode = compareMode != 0 ? 1 : 0;
+  if (prepared.mode != mode || prepared.bytes != searchBytes) {
+    prepared.scanner.SetSearch(PrepareSearch({ByteTextForm(searchBytes, mode == 0)}));
+    prepared.bytes.assign(searchBytes);
+    prepared.mode = mode;
+  }
+  return prepared.scanner.FileContains(path);
 }
 
 int32_t InStrLong(int32_t start, std::string_view text, std::string_view find, int32_t compareMode) {

@@ -1,8 +1,6 @@
 #include "search/engine/SearchCriteria.h"
 
 #include "platform/core/CodePage1252.h"
-#include "platform/core/FileAttributes.h"
-#include "search/engine/ContentMatcher.h"
 #include "search/engine/SearchTextEncodings.h"
 
 std::optional<TextMode> TextModeFromName(std::string_view name) {
@@ -57,37 +55,4 @@ SearchCriteria SearchCriteria::FromUtf8Input(std::string_view utf8, TextMode mod
     c.searchBytes = bytes ? *bytes : std::string(utf8);
   }
   return c;
-}
-
-ContentTest::ContentTest(SearchCriteria criteria) : m_criteria(std::move(criteria)) {
-  if (!m_criteria.HasContentTest()) return;
-  m_scanner = std::make_unique<ContentScanner>(ContentScanner::kDefaultPieceSize, true);
-  m_scanner->SetForms(m_criteria.forms);
-}
-
-ContentTest::ContentTest(SharingSearchOf other) : m_criteria(other.prepared.m_criteria) {
-  if (!other.prepared.m_scanner) return;
-  m_scanner = std::make_unique<ContentScanner>(ContentScanner::kDefaultPieceSize, true);
-  m_scanner->ShareSearch(*other.prepared.m_scanner);
-}
-
-ContentTest::~ContentTest() = default;
-
-bool ContentTest::IsListed(const std::string& path, uint32_t walkAttributes) {
-  if (!m_scanner) return true;
-  const uint32_t notPlain = platform::kAttrDirectory | platform::kAttrReparse | platform::kAttrSystem;
-  const bool regular = (walkAttributes & platform::kAttrArchive) && !(walkAttributes & notPlain);
-  return m_scanner->FileContains(path, regular);
-}
-
-void ContentTest::SetCancel(std::function<bool()> cancelled) {
-  if (m_scanner) m_scanner->SetCancel(std::move(cancelled));
-}
-
-void ContentTest::SetYields(bool yields) {
-  if (m_scanner) m_scanner->SetYields(yields);
-}
-
-void ContentTest::SetColdReadNotice(std::function<void()> notice) {
-  if (m_scanner) m_scanner->SetColdReadNotice(std::move(notice));
 }

@@ -1,10 +1,9 @@
 #pragma once
 // The content part of a search request, shared by the window and dateisuche-cli: how the contained
 // text is read (the window's option buttons optA(0)..optA(3)), the search bytes made from it, the
-// compare mode, and the decision per entry.
+// compare mode and the forms a file may hold the text in. A run prepares the forms once
+// (PrepareSearch) and checks its entries with them (ContentCheckRun).
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,46 +45,10 @@ struct SearchCriteria {
   // holds (ValueListText), and are byte values, folded by the code page's pairs.
   static SearchCriteria FromUtf8Input(std::string_view utf8, TextMode mode, bool caseSensitive);
 
-  bool HasContentTest() const { return !searchBytes.empty(); }
-};
-
-class ContentScanner;
-
-// The content test of one run, for the entry handler of the window and of the CLI: the answer of
-// FileContainsText for the run's criteria, with one buffer for all files and the folders of the
-// last files kept open for the next ones. Make one per run; the folders are released with it.
-class ContentTest {
- public:
-  explicit ContentTest(SearchCriteria criteria);
-  // The same test for another thread: it reads the search that `prepared` made (no second copy,
-  // which for a long text takes megabytes), with a buffer and folders of its own.
-  struct SharingSearchOf {
-    const ContentTest& prepared;
-  };
-  explicit ContentTest(SharingSearchOf other);
-  ~ContentTest();
-  ContentTest(const ContentTest&) = delete;
-  ContentTest& operator=(const ContentTest&) = delete;
-
-  const SearchCriteria& Criteria() const { return m_criteria; }
-
-  // Whether an entry the walk delivered is listed: without search bytes every entry (no file is
-  // opened), with them only a file that contains them (a folder path ends with "/" and never
-  // passes).
-  // walkAttributes: what the walk found for the entry (CBApiDir::EntryAttributes), 0 when
-  // unknown; a regular file that is no link is then opened without a second lookup of its name.
-  bool IsListed(const std::string& path, uint32_t walkAttributes = 0);
-
-  // The run's stop test (the reader's Cancel in the window): once it returns true, the file being
-  // read is given up at its next piece and is not listed, so Stop never waits for a huge file.
-  void SetCancel(std::function<bool()> cancelled);
-
-  // Off for a test on a thread of its own (ContentScanner::SetYields).
-  void SetYields(bool yields);
-  // ContentScanner::SetColdReadNotice.
-  void SetColdReadNotice(std::function<void()> notice);
-
- private:
-  SearchCriteria m_criteria;
-  std::unique_ptr<ContentScanner> m_scanner;  // only with search bytes
+  // Whether files are opened at all: a text with at least one character or byte to look for.
+  bool HasContentTest() const {
+    for (const TextForm& form : forms)
+      if (form.Size() > 0) return true;
+    return false;
+  }
 };

@@ -191,19 +191,20 @@ QString ModifiedText(const std::string& path) {
   return TimeCellText(QDateTime::fromSecsSinceEpoch(static_cast<qint64>(st.st_mtim.tv_sec)));
 }
 
-ResultCells MakeResultCells(const std::string& path, int typ) {
-  std::optional<struct stat> entry;
-  return MakeResultCells(path, typ, entry);
+ResultCells MakeResultCells(const dirreader::FoundEntry& entry) {
+  std::optional<struct stat> status;
+  return MakeResultCells(entry, status);
 }
 
-ResultCells MakeResultCells(const std::string& path, int typ, std::optional<struct stat>& entry) {
+ResultCells MakeResultCells(const dirreader::FoundEntry& entry, std::optional<struct stat>& status) {
   ResultCells c;
-  bool folder = typ == 1;
-  c.path = folder ? RemoveBackslash(path) : path;
+  const bool folder = entry.IsFolder();
+  c.path = folder ? RemoveBackslash(entry.path) : entry.path;
   const QString typePrefix = folder ? QStringLiteral(" ") : QString();
-  entry.reset();
+  status = entry.status;
   struct stat lst;
-  if (c.path.empty() || lstat(c.path.c_str(), &lst) != 0) {
+  if (!status && !c.path.empty() && lstat(c.path.c_str(), &lst) == 0) status = lst;
+  if (!status) {
     // Nothing seen to share (gone, or a path too long for one call): each cell looks on its own.
     c.name = FileDisplayName(c.path);
     c.folder = FolderText(c.path);
@@ -213,7 +214,7 @@ ResultCells MakeResultCells(const std::string& path, int typ, std::optional<stru
     c.attributes = AttributeLetters(c.path);
     return c;
   }
-  entry = lst;
+  lst = *status;
   // One lstat for all cells; a link's size and time are its target's (a broken link keeps its own
   // time), as FileSizeText and ModifiedText read them.
   platform::ShFileInfo info;

@@ -11,6 +11,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include "dirreader/FoundEntry.h"
+
 // The text up to its first NUL character, or the whole text; not trimmed.
 QString TextBeforeNull(const QString& text);
 
@@ -38,13 +40,14 @@ QString DateValueText(double days);
 // line breaks and NUL characters.
 QString WordProperCase(const QString& text);
 
-// The six cells of a row for an entry (typ 1: a folder whose path ends with a separator, shown
-// without it and with a blank before its type).
+// The six cells of a row for an entry (a folder's path ends with a separator; it is shown
+// without it and with a blank before its type). They are made from the entry's lstat, which is
+// looked up only where the entry does not bring one; a link's size and time are its target's.
 struct ResultCells {
   std::string path;  // the row's Tag: the entry's path, a folder without its trailing separator
   QString name, folder, size, type, time, attributes;
 };
-ResultCells MakeResultCells(const std::string& path, int typ);
-// The same; entry receives the lstat that all cells were made from (none when the entry could not
-// be looked at), for the row's icon.
-ResultCells MakeResultCells(const std::string& path, int typ, std::optional<struct stat>& entry);
+// status receives the lstat that all cells were made from (none when the entry could not be looked
+// at), for the row's icon.
+ResultCells MakeResultCells(const dirreader::FoundEntry& entry, std::optional<struct stat>& status);
+ResultCells MakeResultCells(const dirreader::FoundEntry& entry);

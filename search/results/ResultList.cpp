@@ -64,14 +64,14 @@ void ResultList::CreateResultColumns() {
   columns.Add(QStringLiteral("Attr"), 500, ColumnAlign::Left);
 }
 
-void ResultList::AddResultRow(const std::string& path, int typ) {
-  std::optional<struct stat> entry;
-  const ResultCells cells = MakeResultCells(path, typ, entry);
+void ResultList::AddResultRow(const dirreader::FoundEntry& entry) {
+  std::optional<struct stat> status;
+  const ResultCells cells = MakeResultCells(entry, status);
   platform::ListItem row = m_list->ListItems().Add(cells.name);
   row.SetTag(cells.path);
   int iconIndex = 0;
-  if (entry) SetRowIcon(m_list, row, cells.path, *entry, 0, typ == 1, iconIndex);
-  else SetRowIcon(m_list, row, cells.path, 0, typ == 1, iconIndex);
+  if (status) SetRowIcon(m_list, row, cells.path, *status, 0, entry.IsFolder(), iconIndex);
+  else SetRowIcon(m_list, row, cells.path, 0, entry.IsFolder(), iconIndex);
   row.SetSubItem(1, cells.folder);
   row.SetSubItem(2, cells.size);
   row.SetSubItem(3, cells.type);

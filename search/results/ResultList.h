@@ -8,6 +8,7 @@
 
 #include <QObject>
 
+#include "dirreader/FoundEntry.h"
 #include "platform/gui/ListView.h"
 
 class QWidget;
@@ -24,8 +25,8 @@ class ResultList : public QObject {
   void InitResultList();
   // The six columns, when the list has none yet.
   void CreateResultColumns();
-  // A row for an entry (typ 0 file, 1 folder whose path ends with a separator).
-  void AddResultRow(const std::string& path, int typ);
+  // A row for an entry, made from what the walk and the content check found of it.
+  void AddResultRow(const dirreader::FoundEntry& entry);
 
   // Handlers of lvErg (connected by the constructor).
   void ColumnClick(const platform::ColumnHeader& column);

@@ -12,7 +12,6 @@
 
 #include "dirreader/CBApiDir.h"
 #include "lineinput/CBLineIn.h"
-#include "platform/core/UsableCpus.h"
 #include "platform/gui/ListView.h"
 #include "recent/LastFileMenu.h"
 #include "recent/QtMenuArray.h"
@@ -32,7 +31,7 @@ F_SONDRL::F_SONDRL(WindowOptions options, QWidget* parent)
     : QWidget(parent),
       m_options(std::move(options)),
       m_design(window::LoadWindowDesign()),
-      m_contentThreads(platform::UsableCpuCount()) {
+      m_checkThreads(CheckThreads::Default()) {
   setObjectName("F_SONDRL");
   CreateControls();
   ConnectEvents();
@@ -137,9 +136,6 @@ void F_SONDRL::CreateControls() {
 
   m_C1->OnResize([this] { C1_Resize(); });
   m_Cont->OnResize([this] { Cont_Resize(); });
-  m_AD->Events().EnumFilenames = [this](std::string fnam, int16_t typ, std::string) {
-    AD_EnumFilenames(std::move(fnam), typ);
-  };
   m_AD->Events().StatusChanged = [this](std::string nam) { AD_StatusChanged(nam); };
   m_AD->Events().SearchCanceled = [this] { m_cancelRequested = true; };
 }

@@ -10,8 +10,9 @@
 #include <memory>
 #include <string>
 
+#include "dirreader/EntrySink.h"
 #include "platform/core/PropertyStore.h"
-#include "search/engine/ContentCheckQueue.h"
+#include "search/engine/CheckPool.h"
 
 class CBLineIn;
 class LastFileMenu;
@@ -45,7 +46,8 @@ struct WindowOptions {
   std::string commandLine;
 };
 
-class F_SONDRL : public QWidget {
+// The window is the output of its search runs: the entries a run lists become its rows.
+class F_SONDRL : public QWidget, private dirreader::EntrySink {
   Q_OBJECT
 
  public:
@@ -61,10 +63,10 @@ class F_SONDRL : public QWidget {
   // True from the start of a run until its Start handler returns.
   bool Running() const { return m_running; }
   // The search bytes of the run going on; empty between runs.
-  const std::string& SearchBytes() const;
+  const std::string& SearchBytes() const { return m_SearchBytes; }
   int32_t CompareMode() const { return m_CompareMode; }
   // How many files a text search tests at a time; by default the processors the process may use.
-  void SetContentThreads(unsigned threads) { m_contentThreads = threads; }
+  void SetContentThreads(unsigned threads) { m_checkThreads = CheckThreads::Exactly(threads); }
 
   // --- Layout -----------------------------------------------------------------------------------
   // 0 re-layout after a size change, 1 expanded (with results), 2 collapsed (inputs only).
@@ -140,9 +142,9 @@ class F_SONDRL : public QWidget {
   double OuterWidthTwips() const;
   double OuterHeightTwips() const;
 
-  void AD_EnumFilenames(std::string fnam, int typ);
-  // A listed entry, in walk order, once its content test has answered.
-  void AddListedEntry(const std::string& fnam, int typ);
+  // A listed entry of the run, in walk order, once its content check has answered: its row. False
+  // at the row limit, which ends the run.
+  bool Take(dirreader::FoundEntry&& entry) override;
   void AD_StatusChanged(const std::string& nam);
   void ShowPendingStatus();
   void SetStatus(const QString& text);
@@ -184,8 +186,8 @@ class F_SONDRL : public QWidget {
 
   // Run state.
   int32_t m_CompareMode = 1;  // of the last run
-  unsigned m_contentThreads;
-  std::unique_ptr<ContentCheckQueue> m_checks;  // during a run only
+  std::string m_SearchBytes;  // of the run going on
+  CheckThreads m_checkThreads;
   bool m_running = false;
   // The reader was cancelled since the current run began (its SearchCanceled event).
   bool m_cancelRequested = false;

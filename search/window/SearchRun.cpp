@@ -10,6 +10,7 @@
 #include "dirreader/CBApiDir.h"
 #include "lineinput/CBLineIn.h"
 #include "platform/core/Hooks.h"
+#include "search/engine/ContentCheckRun.h"
 #include "search/engine/SearchCriteria.h"
 #include "search/results/ResultList.h"
 #include "search/window/F_SONDRL.h"
@@ -48,13 +49,12 @@ void F_SONDRL::cmdStart_Click() {
   const SearchCriteria criteria = window::CriteriaFromInput(
       m_txtsfor->Text(), static_cast<TextMode>(SelectedOption()), m_chkBin->isChecked());
   m_CompareMode = criteria.compareMode;
+  m_SearchBytes = criteria.searchBytes;
   const bool subfolders = m_chkSubDir->isChecked();
-  // The content test of the run, on every core: rows still come in walk order. Stop, New search
-  // and closing end the test of a large file in the middle, not at its end.
-  m_checks = std::make_unique<ContentCheckQueue>(
-      criteria, ContentCheckQueue::WorkersFor(m_contentThreads),
-      [this](const std::string& fnam, int16_t typ) { AddListedEntry(fnam, typ); },
-      [this] { return m_AD->Cancel(); });
+  // The reader hands its entries to the run's content check, which hands the listed ones to Take
+  // in walk order. Stop, New search and closing end the check of a large file in the middle, not
+  // at its end.
+  ContentCheckRun run(*m_AD, criteria, m_checkThreads, *this);
 
   ResetResults();
   ArrangeWindow(1);
@@ -68,9 +68,9 @@ void F_SONDRL::cmdStart_Click() {
   // ReadContens, which starts with Cancel cleared: such a run ends before it walks.
   if (!m_cancelRequested) {
     m_AD->ReadContens();
-    m_checks->Finish();
+    run.Finish();
   }
-  m_checks.reset();
+  m_SearchBytes.clear();
 
   SetStatus(QString::number(m_results->lvErg()->ListItems().Count()) + " Dateien gefunden");
   m_cmdStart->setEnabled(true);
@@ -78,11 +78,6 @@ void F_SONDRL::cmdStart_Click() {
   m_running = false;
   // The window was asked to close during the run; it has saved already and closes now.
   if (m_closePending) close();
-}
-
-const std::string& F_SONDRL::SearchBytes() const {
-  static const std::string kNone;
-  return m_checks ? m_checks->Criteria().searchBytes : kNone;
 }
 
 void F_SONDRL::cmdStop_Click() { m_AD->SetCancel(true); }
@@ -110,18 +105,13 @@ void F_SONDRL::ResetResults() {
   m_results->CreateResultColumns();
 }
 
-void F_SONDRL::AD_EnumFilenames(std::string fnam, int typ) {
-  // The walk's attributes spare a regular file the second lookup of its name.
-  if (m_checks) m_checks->Add(std::move(fnam), static_cast<int16_t>(typ), m_AD->EntryAttributes());
-  else AddListedEntry(fnam, typ);
-}
-
-void F_SONDRL::AddListedEntry(const std::string& fnam, int typ) {
-  m_results->AddResultRow(fnam, typ);
+bool F_SONDRL::Take(dirreader::FoundEntry&& entry) {
+  m_results->AddResultRow(entry);
   if (m_results->lvErg()->ListItems().Count() >= kMaxResultRows && !m_AD->Cancel()) {
     platform::ShowMessage("Suche", "Maximale Anzahl Dateien überschritten !");
-    m_AD->SetCancel(true);
+    return false;
   }
+  return true;
 }
 
 void F_SONDRL::AD_StatusChanged(const std::string& nam) {

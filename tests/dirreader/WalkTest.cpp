@@ -211,28 +211,74 @@ TEST_F(WalkTest, EmptyPatternStillWalksAndShowsTheFolders) {
   EXPECT_EQ(AsSet(rec.Texts("Status")), twice);
 }
 
-// During EnumFilenames the reader tells what the walk found for the entry, so that a content
-// test need not look the name up again; outside a delivery it tells nothing.
-TEST_F(WalkTest, EntryAttributesDuringDelivery) {
+// The reader hands its sink, right after each EnumFilenames, the record the walk made of the
+// entry: its kind and attributes, and its lstat where the walk read one (for the read-only filter).
+TEST_F(WalkTest, TheSinkGetsTheWalksRecordOfEachEntry) {
   dir.File("plain.txt");
   dir.File("sub/inner.txt");
   dir.Fifo("pipe");
   dir.Symlink("plain.txt", "link");
-  std::map<std::string, uint32_t> seen;
-  ad.Events().EnumFilenames = [&](std::string f, int16_t, std::string) { seen[f] = ad.EntryAttributes(); };
+  struct Sink : dirreader::EntrySink {
+    std::map<std::string, dirreader::FoundEntry> seen;
+    std::vector<std::string> order;
+    bool Take(dirreader::FoundEntry&& e) override {
+      order.push_back(e.path);
+      seen[e.path] = std::move(e);
+      return true;
+    }
+  } sink;
+  ad.SetEntrySink(&sink);
   for (bool readOnlyNeeded : {true, false}) {
-    ad.SetAttrReadOnly(readOnlyNeeded);
-    seen.clear();
+    ad.SetAttrReadOnly(!readOnlyNeeded);
+    sink.seen.clear();
+    sink.order.clear();
+    rec.Reset();
     Read("*.*", true);
-    const uint32_t kind = platform::kAttrArchive | platform::kAttrDirectory | platform::kAttrReparse |
-                          platform::kAttrSystem;
-    EXPECT_EQ(seen[R("plain.txt")] & kind, platform::kAttrArchive);
-    EXPECT_EQ(seen[R("sub/inner.txt")] & kind, platform::kAttrArchive);
-    EXPECT_EQ(seen[R("sub/")] & kind, platform::kAttrDirectory);
-    EXPECT_EQ(seen[R("pipe")] & kind, platform::kAttrSystem);
-    EXPECT_EQ(seen[R("link")] & kind, platform::kAttrReparse);
-    EXPECT_EQ(ad.EntryAttributes(), 0u);
+    EXPECT_EQ(sink.order, rec.Texts("Enum")) << "one record for each event, in the same order";
+    using dirreader::EntryKind;
+    const struct {
+      std::string path;
+      EntryKind kind;
+      uint32_t bit;
+    } expected[] = {
+        {R("plain.txt"), EntryKind::File, platform::kAttrArchive},
+        {R("sub/inner.txt"), EntryKind::File, platform::kAttrArchive},
+        {R("sub/"), EntryKind::Folder, platform::kAttrDirectory},
+        {R("pipe"), EntryKind::Other, platform::kAttrSystem},
+        {R("link"), EntryKind::Link, platform::kAttrReparse},
+    };
+    for (const auto& e : expected) {
+      ASSERT_TRUE(sink.seen.count(e.path)) << e.path;
+      const dirreader::FoundEntry& found = sink.seen[e.path];
+      EXPECT_EQ(found.kind, e.kind) << e.path;
+      EXPECT_TRUE(found.attributes & e.bit) << e.path;
+      // Links are never looked at: the listing tells what they are.
+      if (readOnlyNeeded && e.kind != EntryKind::Link) {
+        ASSERT_TRUE(found.status) << e.path;
+        const mode_t type = found.status->st_mode & S_IFMT;
+        EXPECT_EQ(type, e.kind == EntryKind::File ? S_IFREG : e.kind == EntryKind::Folder ? S_IFDIR : S_IFIFO)
+            << e.path;
+      }
+    }
   }
+  ad.SetEntrySink(nullptr);
+}
+
+// A sink that says stop cancels the read, as SetCancel(True) does: no event follows, no ReadDone.
+TEST_F(WalkTest, ASinkThatSaysStopCancelsTheRead) {
+  MakeTree();
+  struct Sink : dirreader::EntrySink {
+    int taken = 0;
+    bool Take(dirreader::FoundEntry&&) override { return ++taken < 2; }
+  } sink;
+  ad.SetEntrySink(&sink);
+  Read("*.*", true);
+  ad.SetEntrySink(nullptr);
+  EXPECT_EQ(sink.taken, 2);
+  EXPECT_EQ(rec.Count("Enum"), 2u);
+  EXPECT_EQ(rec.Count("Canceled"), 1u);
+  EXPECT_EQ(rec.Count("Done"), 0u);
+  EXPECT_TRUE(ad.Cancel());
 }
 
 TEST_F(WalkTest, AttributeFilters) {
@@ -650,26 +696,27 @@ TEST_F(WalkTest, ClassifyEntry) {
     const char* name;
     uint32_t attributes;
     uint32_t mask;
-    int kind;
+    dirreader::EntryClass kind;
     const char* path;
   };
   const uint32_t all = dirreader::AttributeMask(true, true, true, true) | 0xFFD8;
   const uint32_t noHidden = dirreader::AttributeMask(true, false, true, true) | 0xFFD8;
+  using dirreader::EntryClass;
   const Case cases[] = {
-      {"f", 0x20, all, 1, "/r/f"},
-      {"d", 0x10, all, 2, "/r/d/"},
-      {".", 0x12, all, 0, ""},
-      {"..", 0x12, all, 0, ""},
-      {".h", 0x22, noHidden, 0, ""},
-      {".hd", 0x12, noHidden, 0, ""},
-      {"big", 0x10020, all, 0, ""},  // a bit above the low sixteen never passes
-      {"link", 0x400, noHidden, 1, "/r/link"},
+      {"f", 0x20, all, EntryClass::File, "/r/f"},
+      {"d", 0x10, all, EntryClass::Folder, "/r/d/"},
+      {".", 0x12, all, EntryClass::None, ""},
+      {"..", 0x12, all, EntryClass::None, ""},
+      {".h", 0x22, noHidden, EntryClass::None, ""},
+      {".hd", 0x12, noHidden, EntryClass::None, ""},
+      {"big", 0x10020, all, EntryClass::None, ""},  // a bit above the low sixteen never passes
+      {"link", 0x400, noHidden, EntryClass::File, "/r/link"},
   };
   for (const Case& c : cases) {
     std::string path;
-    platform::FindEntry e{c.name, c.attributes};
+    platform::FindEntry e{c.name, c.attributes, std::nullopt};
     EXPECT_EQ(dirreader::ClassifyEntry(e, "/r/", c.mask, path), c.kind) << c.name;
-    if (c.kind) {
+    if (c.kind != EntryClass::None) {
       EXPECT_EQ(path, c.path);
     }
   }

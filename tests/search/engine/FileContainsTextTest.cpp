@@ -1,5 +1,7 @@
-// FileContainsText on real files: chunk and piece borders, bad input of every kind, files that
+// The content check on real files: chunk and piece borders, bad input of every kind, files that
 // change while they are read, a file beyond 4 GiB, and the reader against a whole-file search.
+// FileContainsText (search bytes) and the check a run makes (its criteria's forms, EntryCheck)
+// answer alike.
 #include <gtest/gtest.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -18,7 +20,11 @@
 
 #include "platform/core/CodePage1252.h"
 #include "platform/core/Hooks.h"
+#include "platform/core/FileAttributes.h"
 #include "search/engine/ContentMatcher.h"
+#include "search/engine/ContentScanner.h"
+#include "search/engine/SearchCriteria.h"
+#include "tests/common/EntryCheck.h"
 #include "tests/common/TestDir.h"
 #include "tests/common/YieldHookGuard.h"
 #include "tests/platform/core/AsOtherUser.h"
@@ -27,6 +33,11 @@ namespace {
 
 constexpr uint64_t kChunk = 8000000;
 constexpr uint64_t kNone = ~0ull;
+
+// The criteria of normal text typed in Windows-1252, as the window reads them.
+SearchCriteria Typed(const std::string& text, bool caseSensitive) {
+  return SearchCriteria::FromInput(text, TextMode::Normal, caseSensitive);
+}
 
 std::string Numbered(const char* prefix, int n) {
   std::string name = prefix;
@@ -150,11 +161,10 @@ TEST(FileContainsText, EntriesThatAreNoFile) {
   };
   // The walk's word that an entry is a regular file spares the lookup of its name, but what is
   // opened is checked again: an entry swapped since for any of these gets the same answer.
-  ContentScanner scanner(ContentScanner::kDefaultPieceSize, true);
   for (const auto& c : cases) {
     EXPECT_EQ(FileContainsText(c.path, c.find, 1), c.expected) << c.name;
-    scanner.SetSearch(c.find, 1);
-    EXPECT_EQ(scanner.FileContains(c.path, true), c.expected) << c.name << " (seen as regular)";
+    EntryCheck check(Typed(c.find, false));
+    EXPECT_EQ(check.IsListed(c.path, platform::kAttrArchive), c.expected) << c.name << " (seen as regular)";
   }
 }
 
@@ -162,10 +172,9 @@ TEST(FileContainsText, EntriesThatAreNoFile) {
 // read (the kept folders are given back), not counted as not containing the text.
 TEST(ContentScanner, OutOfDescriptorsGivesTheKeptFoldersBack) {
   TestDir dir;
-  ContentScanner scanner(ContentScanner::kDefaultPieceSize, true);
-  scanner.SetSearch("nadel", 1);
+  EntryCheck scanner(Typed("nadel", false));
   for (int i = 0; i < 9; ++i) dir.File(Numbered("d", i) + "/f.txt", "eine NADEL");
-  for (int i = 0; i < 8; ++i) ASSERT_TRUE(scanner.FileContains(dir.Path(Numbered("d", i) + "/f.txt")));
+  for (int i = 0; i < 8; ++i) ASSERT_TRUE(scanner.IsListed(dir.Path(Numbered("d", i) + "/f.txt")));
   rlimit before{};
   ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
   rlimit few = before;
@@ -174,7 +183,7 @@ TEST(ContentScanner, OutOfDescriptorsGivesTheKeptFoldersBack) {
   std::vector<int> spent;
   for (int fd; (fd = dup(0)) >= 0;) spent.push_back(fd);
   const int why = errno;
-  const bool found = scanner.FileContains(dir.Path("d8/f.txt"));
+  const bool found = scanner.IsListed(dir.Path("d8/f.txt"));
   for (int fd : spent) close(fd);
   setrlimit(RLIMIT_NOFILE, &before);
   ASSERT_EQ(why, EMFILE);
@@ -276,10 +285,9 @@ TEST(FileContainsText, PathLongerThanTheLimit) {
   ASSERT_GT(path.size(), static_cast<size_t>(PATH_MAX));
   EXPECT_TRUE(FileContainsText(path, "rechnung", 1));
   EXPECT_FALSE(FileContainsText(path, "Lieferschein", 1));
-  ContentScanner kept(ContentScanner::kDefaultPieceSize, true);
-  kept.SetSearch("RECHNUNG", 1);
-  EXPECT_TRUE(kept.FileContains(path));
-  kept.ReleaseFolders();
+  EntryCheck kept(Typed("RECHNUNG", false));
+  EXPECT_TRUE(kept.IsListed(path));
+  kept.Scanner().ReleaseFolders();
   int root = open(dir.Root().c_str(), O_RDONLY | O_DIRECTORY);
   RemoveDeep(root, part.c_str());
   close(root);
@@ -303,8 +311,7 @@ TEST(ContentScanner, EqualsWholeFileSearch) {
     std::string t = fold ? cp1252::Upper(text) : text, f = fold ? cp1252::Upper(find) : find;
     return t.find(f) != std::string::npos;
   };
-  std::vector<std::unique_ptr<ContentScanner>> scanners;
-  for (size_t piece : {1, 2, 3, 5, 16, 100, 4096}) scanners.push_back(std::make_unique<ContentScanner>(piece));
+  const size_t pieces[] = {1, 2, 3, 5, 16, 100, 4096};
   for (int round = 0; round < 300; ++round) {
     std::string text(rng() % 3000, 'a');
     for (auto& ch : text) ch = alphabet[rng() % (round % 2 ? 2 : alphabet.size())];
@@ -318,10 +325,11 @@ TEST(ContentScanner, EqualsWholeFileSearch) {
     std::string path = dir.File("r", text);
     for (int mode : {0, 1})
       ASSERT_EQ(FileContainsText(path, find, mode), contains(text, find, mode == 1)) << "round " << round;
-    for (auto& scanner : scanners) {
-      for (int mode : {0, 1}) {
-        scanner->SetSearch(find, mode);
-        ASSERT_EQ(scanner->FileContains(path), contains(text, find, mode == 1)) << "round " << round;
+    for (int mode : {0, 1}) {
+      const PreparedSearch search = PrepareSearch(Typed(find, mode == 0).forms);
+      for (size_t piece : pieces) {
+        ContentScanner scanner(search, {.pieceSize = piece});
+        ASSERT_EQ(scanner.FileContains(path), contains(text, find, mode == 1)) << "round " << round;
       }
     }
   }

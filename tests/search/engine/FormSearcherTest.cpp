@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "search/engine/ContentMatcher.h"
+#include "search/engine/ContentScanner.h"
 #include "search/engine/FormSearcher.h"
 #include "search/engine/TextForms.h"
 #include "tests/common/TestDir.h"
@@ -117,16 +117,16 @@ TEST(FormSearcher, EqualsTheReferenceSearch) {
 TEST(ContentScanner, FindsEveryFormAcrossPieceBorders) {
   TestDir dir;
   std::mt19937 rng(5);
-  std::vector<std::unique_ptr<ContentScanner>> scanners;
-  for (size_t piece : {1, 2, 3, 5, 16, 100}) scanners.push_back(std::make_unique<ContentScanner>(piece));
+  const size_t pieces[] = {1, 2, 3, 5, 16, 100};
   for (int round = 0; round < 300; ++round) {
     std::vector<TextForm> forms = FormsOf(RandomText(rng, 1 + rng() % 4, 0), round % 4 == 0, round % 3 == 0);
     std::string hay = RandomText(rng, rng() % 200, 30);
     if (rng() % 2) hay.insert(rng() % (hay.size() + 1), Plant(forms[rng() % forms.size()], rng));
     std::string path = dir.File("r", hay);
-    for (auto& scanner : scanners) {
-      scanner->SetForms(forms);
-      ASSERT_EQ(scanner->FileContains(path), ReferenceContains(forms, hay)) << "round " << round;
+    const PreparedSearch search = PrepareSearch(forms);
+    for (size_t piece : pieces) {
+      ContentScanner scanner(search, {.pieceSize = piece});
+      ASSERT_EQ(scanner.FileContains(path), ReferenceContains(forms, hay)) << "round " << round;
     }
   }
 }

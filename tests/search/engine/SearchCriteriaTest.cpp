@@ -4,6 +4,7 @@
 #include <string>
 
 #include "search/engine/SearchCriteria.h"
+#include "tests/common/EntryCheck.h"
 #include "tests/common/TestDir.h"
 
 namespace {
@@ -74,16 +75,16 @@ TEST(SearchCriteria, ModeNames) {
 
 // Without a content test every entry is listed; with one only the files that hold the bytes. One
 // test serves a whole walk: files of several folders, in and out of order, a folder that goes.
-TEST(ContentTest, IsListed) {
+TEST(EntryCheck, IsListed) {
   TestDir dir;
   std::string hit = dir.File("a.txt", "Die Rechnung");
   std::string miss = dir.File("b.txt", "Lieferschein");
   std::string deepHit = dir.File("sub/deeper/c.txt", "rechnung");
   std::string goneHit = dir.File("gone/d.txt", "RECHNUNG");
   std::string folder = dir.Folder("sub") + "/";
-  ContentTest none(SearchCriteria::FromInput("", TextMode::Normal, false));
-  ContentTest text(SearchCriteria::FromInput("RECHNUNG", TextMode::Normal, false));
-  ContentTest exact(SearchCriteria::FromInput("RECHNUNG", TextMode::Normal, true));
+  EntryCheck none(SearchCriteria::FromInput("", TextMode::Normal, false));
+  EntryCheck text(SearchCriteria::FromInput("RECHNUNG", TextMode::Normal, false));
+  EntryCheck exact(SearchCriteria::FromInput("RECHNUNG", TextMode::Normal, true));
   for (const auto& p : {hit, miss, folder, dir.Path("nowhere")}) EXPECT_TRUE(none.IsListed(p)) << p;
   const struct {
     std::string path;
@@ -104,22 +105,22 @@ TEST(ContentTest, IsListed) {
 // A stopped run gives a file up where it is: the stop test is asked after the yield of every file
 // and after every piece read, and its first True ends the test with "not contained". The text sits
 // at the end of an 8 GiB file, so a test that read on would find it.
-TEST(ContentTest, StopGivesUpInTheMiddleOfAFile) {
+TEST(EntryCheck, StopGivesUpInTheMiddleOfAFile) {
   TestDir dir;
   const long long size = 8LL << 30;
   const std::string big = dir.SparseFile("big", size);
   dir.WriteAt("big", size - 10, "Rechnung");
   const std::string small = dir.File("small.txt", "Die Rechnung");
-  ContentTest test(SearchCriteria::FromInput("RECHNUNG", TextMode::Normal, false));
+  EntryCheck test(SearchCriteria::FromInput("RECHNUNG", TextMode::Normal, false));
   int asked = 0;
   bool stopped = false;
-  test.SetCancel([&] {
+  test.Scanner().SetCancel([&] {
     ++asked;
     return stopped;
   });
   EXPECT_TRUE(test.IsListed(small)) << "not stopped: the test answers as before";
   asked = 0;
-  test.SetCancel([&] { return ++asked >= 3; });  // stopped while the second piece is read
+  test.Scanner().SetCancel([&] { return ++asked >= 3; });  // stopped while the second piece is read
   EXPECT_FALSE(test.IsListed(big));
   EXPECT_EQ(asked, 3) << "no piece is read after the stop: two of 32768";
   EXPECT_FALSE(test.IsListed(small)) << "a stopped run lists nothing more";

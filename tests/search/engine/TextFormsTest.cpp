@@ -11,6 +11,7 @@
 
 #include "search/engine/ContentMatcher.h"
 #include "search/engine/SearchCriteria.h"
+#include "tests/common/EntryCheck.h"
 #include "tests/common/TestDir.h"
 
 namespace {
@@ -106,7 +107,7 @@ TEST(TextForms, EachTextFindsExactlyTheFormsOfItsWord) {
   };
   for (const auto& c : cases) {
     for (const std::string& name : c.found) ASSERT_TRUE(StoredWords().count(name)) << c.what << ": " << name;
-    ContentTest test(SearchCriteria::FromUtf8Input(c.text, c.mode, c.caseSensitive));
+    EntryCheck test(SearchCriteria::FromUtf8Input(c.text, c.mode, c.caseSensitive));
     for (const auto& [name, bytes] : StoredWords())
       EXPECT_EQ(test.IsListed(dir.Path(name)), c.found.count(name) == 1) << c.what << ": " << name;
   }
@@ -115,12 +116,12 @@ TEST(TextForms, EachTextFindsExactlyTheFormsOfItsWord) {
 // A word across the border of two 256 KiB read pieces and across the 8,000,000-byte chunk border,
 // cut at every byte, in every form of normal text, found exactly and with folded case.
 TEST(TextForms, AWordAcrossAReadBorderIsFoundInEveryForm) {
-  constexpr long long kPiece = ContentScanner::kDefaultPieceSize;
-  constexpr long long kChunk = ContentScanner::kChunkSize;
+  constexpr long long kPiece = ScannerOptions::kDefaultPieceSize;
+  constexpr long long kChunk = ScannerOptions::kChunkSize;
   const std::string forms[] = {"GR\xD6\xDF" "E", "GR\xC3\x96\xC3\x9F" "E", "GRO\xCC\x88\xC3\x9F" "E"};
   TestDir dir;
-  ContentTest exact(SearchCriteria::FromUtf8Input("GR\xC3\x96\xC3\x9F" "E", TextMode::Normal, true));
-  ContentTest folded(SearchCriteria::FromUtf8Input("gr\xC3\xB6\xC3\x9F" "e", TextMode::Normal, false));
+  EntryCheck exact(SearchCriteria::FromUtf8Input("GR\xC3\x96\xC3\x9F" "E", TextMode::Normal, true));
+  EntryCheck folded(SearchCriteria::FromUtf8Input("gr\xC3\xB6\xC3\x9F" "e", TextMode::Normal, false));
   for (long long border : {kPiece, kChunk}) {
     const std::string path = dir.SparseFile("big", border + 100000);
     for (const std::string& word : forms) {

@@ -131,7 +131,7 @@ TEST_F(ResultCellsTest, RowCellsAreTheCellsAskedForOneByOne) {
   };
   for (const Case& c : cases) {
     std::optional<struct stat> entry;
-    const ResultCells cells = MakeResultCells(c.path, c.typ, entry);
+    const ResultCells cells = MakeResultCells(dirreader::FoundEntry::FromTyp(c.path, c.typ), entry);
     const std::string p = c.typ == 1 ? RemoveBackslash(c.path) : c.path;
     EXPECT_EQ(cells.path, p);
     EXPECT_EQ(cells.name, FileDisplayName(p)) << p;
@@ -143,7 +143,7 @@ TEST_F(ResultCellsTest, RowCellsAreTheCellsAskedForOneByOne) {
     EXPECT_EQ(entry.has_value(), c.seen) << p;
   }
   // A link shows the size and time of its target.
-  const ResultCells link = MakeResultCells(dir.Path("verweis.txt"), 0);
+  const ResultCells link = MakeResultCells(dirreader::FoundEntry::FromTyp(dir.Path("verweis.txt"), 0));
   EXPECT_EQ(link.size.toStdString(), "4 KB");
   EXPECT_EQ(link.time.toStdString(), "31-12-2004  23:59:59");
 }
@@ -162,13 +162,13 @@ TEST_F(ResultCellsTest, StoredDateValuesUseTheTimeCellForm) {
 
 TEST_F(ResultCellsTest, FolderRowHasNoTrailingSeparatorAndABlankBeforeItsType) {
   std::string folder = dir.Folder("eltern/kind");
-  ResultCells c = MakeResultCells(folder + "/", 1);
+  ResultCells c = MakeResultCells(dirreader::FoundEntry::FromTyp(folder + "/", 1));
   EXPECT_EQ(c.path, folder);
   EXPECT_EQ(c.name.toStdString(), "kind");
   EXPECT_EQ(c.folder.toStdString(), dir.Path("eltern/"));
   EXPECT_EQ(c.size.toStdString(), "0 KB");
   EXPECT_EQ(c.type.toStdString(), " Ordner");
-  ResultCells f = MakeResultCells(dir.File("eltern/a.txt", "abc"), 0);
+  ResultCells f = MakeResultCells(dirreader::FoundEntry::FromTyp(dir.File("eltern/a.txt", "abc"), 0));
   EXPECT_EQ(f.type.toStdString(), "Einfaches Textdokument");
   EXPECT_EQ(f.attributes.toStdString(), "A");
 }
@@ -193,13 +193,13 @@ TEST_F(ResultCellsTest, FolderCellIsTheExactFolder) {
       {"", 0, ""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(MakeResultCells(c.path, c.typ).folder.toStdString(), c.folder) << "'" << c.path << "'";
+    EXPECT_EQ(MakeResultCells(dirreader::FoundEntry::FromTyp(c.path, c.typ)).folder.toStdString(), c.folder) << "'" << c.path << "'";
   }
 }
 
 TEST_F(ResultCellsTest, NamesThatAreNotUtf8KeepTheirBytes) {
   const std::string odd = dir.File(std::string("r\xe9sum\xe9.txt", 10), std::string(3072, 'x'));
-  ResultCells c = MakeResultCells(odd, 0);
+  ResultCells c = MakeResultCells(dirreader::FoundEntry::FromTyp(odd, 0));
   EXPECT_EQ(c.path, odd);
   EXPECT_FALSE(c.name.isEmpty());
   EXPECT_EQ(c.size.toStdString(), "3 KB");

@@ -87,9 +87,9 @@ TEST_F(ResultListTest, SixColumnsWithCaptionsAlignmentsAndWidths) {
 TEST_F(ResultListTest, RowsShowTheirCellsAndKeepTheirPath) {
   std::string file = dir.File("docs/Rechnung.txt", std::string(2048, 'x'));
   std::string folder = dir.Folder("docs/Archiv");
-  results->AddResultRow(file, 0);
-  results->AddResultRow(folder + "/", 1);
-  results->AddResultRow(dir.Path("docs/weg.txt"), 0);  // vanished before it was shown
+  results->AddResultRow(dirreader::FoundEntry::FromTyp(file, 0));
+  results->AddResultRow(dirreader::FoundEntry::FromTyp(folder + "/", 1));
+  results->AddResultRow(dirreader::FoundEntry::FromTyp(dir.Path("docs/weg.txt"), 0));  // vanished before it was shown
   ASSERT_EQ(lv->ListItems().Count(), 3);
   platform::ListItem f = lv->ListItems().Item(1), d = lv->ListItems().Item(2), gone = lv->ListItems().Item(3);
   EXPECT_EQ(f.Text().toStdString(), "Rechnung.txt");
@@ -125,7 +125,7 @@ TEST_F(ResultListTest, RowIconsAndOverlaysAreThoseOfTheirPaths) {
   platform::ListView scratch;
   AttachSystemImageList(&scratch, false);
   for (const Case& c : cases) {
-    results->AddResultRow(c.path, c.typ);
+    results->AddResultRow(dirreader::FoundEntry::FromTyp(c.path, c.typ));
     platform::ListItem row = lv->ListItems().Item(lv->ListItems().Count());
     platform::ListItem expected = scratch.ListItems().Add(QStringLiteral("x"));
     int index = 0;
@@ -138,7 +138,7 @@ TEST_F(ResultListTest, RowIconsAndOverlaysAreThoseOfTheirPaths) {
 
 TEST_F(ResultListTest, HeaderClicksAlternateEachColumnOnItsOwn) {
   for (auto [name, kb] : {std::pair{"b.txt", 1234}, {"a.txt", 999}, {"c.txt", 0}})
-    results->AddResultRow(dir.SparseFile(name, kb * 1024LL), 0);
+    results->AddResultRow(dirreader::FoundEntry::FromTyp(dir.SparseFile(name, kb * 1024LL), 0));
   ClickHeader(3);  // Größe, first click: ascending
   EXPECT_EQ(Column(2), (std::vector<std::string>{"0 KB", "999 KB", "1.234 KB"}));
   EXPECT_FALSE(lv->Sorted());
@@ -150,7 +150,7 @@ TEST_F(ResultListTest, HeaderClicksAlternateEachColumnOnItsOwn) {
   EXPECT_EQ(results->SortOrders()[0], 1);
   EXPECT_EQ(results->SortOrders()[2], 0);
   ClickHeader(1);  // Dateiname: descending; rows added later go to their place
-  results->AddResultRow(dir.File("bb.txt"), 0);
+  results->AddResultRow(dirreader::FoundEntry::FromTyp(dir.File("bb.txt"), 0));
   EXPECT_EQ(Column(0), (std::vector<std::string>{"c.txt", "bb.txt", "b.txt", "a.txt"}));
 }
 
@@ -160,7 +160,7 @@ TEST_F(ResultListTest, DateColumnSortsByTime) {
   for (int i = 0; i < 3; ++i) {
     dir.File(names[i], "x");
     dir.SetTime(names[i], times[i]);
-    results->AddResultRow(dir.Path(names[i]), 0);
+    results->AddResultRow(dirreader::FoundEntry::FromTyp(dir.Path(names[i]), 0));
   }
   ClickHeader(5);
   EXPECT_EQ(Column(0), (std::vector<std::string>{"alt.txt", "mitte.txt", "neu.txt"}));
@@ -171,7 +171,7 @@ TEST_F(ResultListTest, DateColumnSortsByTime) {
 TEST_F(ResultListTest, DoubleClickOpensTheRowUnderThePointerOnly) {
   UrlCatcher catcher;
   const std::string odd = dir.File(std::string("r\xe9sum\xe9.txt", 10), "x");
-  results->AddResultRow(odd, 0);
+  results->AddResultRow(dirreader::FoundEntry::FromTyp(odd, 0));
   QTest::mouseDClick(lv->viewport(), Qt::LeftButton, {}, QPoint(20, lv->viewport()->height() - 3));
   EXPECT_TRUE(results->CurrentItem().IsNothing());
   EXPECT_TRUE(catcher.urls.empty());
@@ -194,8 +194,8 @@ TEST_F(ResultListTest, CopyPutsEveryPathWithCrLfOnTheClipboard) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], "Ergebnis: Dateiliste in Zwischenablage kopiert !");
   std::string a = dir.File("a.txt"), b = dir.Folder("b");
-  results->AddResultRow(a, 0);
-  results->AddResultRow(b + "/", 1);
+  results->AddResultRow(dirreader::FoundEntry::FromTyp(a, 0));
+  results->AddResultRow(dirreader::FoundEntry::FromTyp(b + "/", 1));
   results->CopyPathsToClipboard();
   EXPECT_EQ(QApplication::clipboard()->text().toStdString(), a + "\r\n" + b + "\r\n");
   EXPECT_EQ(messages.size(), 2u);

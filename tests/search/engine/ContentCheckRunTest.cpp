@@ -1,7 +1,7 @@
-// ContentCheckQueue driven as the window and dateisuche-cli drive it: the reader's EnumFilenames
-// handler adds each entry, Finish follows the walk. Whatever the number of workers, the entries
-// come out as the walk delivered them, with the answers of the one-thread content test, and
-// nothing comes out once the reader's Cancel is set.
+// ContentCheckRun driven as the window and dateisuche-cli drive it: the run is the reader's entry
+// sink, Finish follows the walk. Whatever the number of workers, the entries come out as the walk
+// delivered them, with the answers of the check on the walk's thread, and nothing comes out once
+// the reader's Cancel is set or the output has said stop.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -21,7 +21,7 @@
 #include "dirreader/CBApiDir.h"
 #include "platform/core/FileAttributes.h"
 #include "platform/core/Hooks.h"
-#include "search/engine/ContentCheckQueue.h"
+#include "search/engine/ContentCheckRun.h"
 #include "tests/common/ContentTree.h"
 #include "tests/common/TestDir.h"
 #include "tests/common/YieldHookGuard.h"
@@ -39,8 +39,23 @@ using Entries = std::vector<Entry>;
 
 void PrintTo(const Entry& e, std::ostream* os) { *os << e.path << " (" << e.typ << ")"; }
 
-// 0: no pool, the test runs in the handler as it always did.
+// 0: no pool, the run checks each file on the walk's thread.
 constexpr unsigned kWorkerCounts[] = {0, 1, 2, 8};
+
+CheckThreads Workers(unsigned n) { return {n, n}; }
+
+// A small buffer, so that a tree of a few dozen files fills it and the walk waits on it.
+constexpr WalkOrderLimits kSmallBuffer{32, 4 << 20};
+
+// The output of a run in a test: records what it takes, asks the test whether to go on.
+class Output : public dirreader::EntrySink {
+ public:
+  explicit Output(std::function<bool(const dirreader::FoundEntry&)> take) : m_take(std::move(take)) {}
+  bool Take(dirreader::FoundEntry&& entry) override { return m_take(entry); }
+
+ private:
+  std::function<bool(const dirreader::FoundEntry&)> m_take;
+};
 
 SearchCriteria Needle() {
   return SearchCriteria::FromUtf8Input(kContentTreeNeedle, TextMode::Normal, false);
@@ -58,6 +73,7 @@ void SetWholeTree(dirreader::CBApiDir& reader, const std::string& root) {
 // What a test does inside a run; each gets the reader, to set its Cancel.
 struct RunHooks {
   std::function<void(dirreader::CBApiDir&, size_t delivered)> afterDeliver;
+  size_t outputStopsAt = 0;  // the output says stop at this entry (0: never)
   std::function<void(dirreader::CBApiDir&, int folder)> atFolder;  // StatusChanged, 1 = start
   std::function<void(dirreader::CBApiDir&, int yield)> atYield;    // 1 = the first
 };
@@ -65,6 +81,7 @@ struct RunHooks {
 struct RunResult {
   Entries delivered;
   bool deliveredAfterCancel = false;
+  bool readerCancelled = false;  // after the run
 };
 
 // One search of root for the tree's text with the queue in the reader's entry handler.
@@ -90,20 +107,17 @@ RunResult SearchTree(const std::string& root, unsigned workers, const RunHooks& 
     reader.Events().StatusChanged = [&](std::string) { hooks.atFolder(reader, ++folders); };
   }
   RunResult result;
-  ContentCheckQueue queue(
-      criteria, workers,
-      [&](const std::string& path, int16_t typ) {
-        onOwner("Deliver");
-        if (reader.Cancel()) result.deliveredAfterCancel = true;
-        result.delivered.push_back({path, typ});
-        if (hooks.afterDeliver) hooks.afterDeliver(reader, result.delivered.size());
-      },
-      [&reader] { return reader.Cancel(); });
-  reader.Events().EnumFilenames = [&](std::string fnam, int16_t typ, std::string) {
-    queue.Add(std::move(fnam), typ, reader.EntryAttributes());
-  };
+  Output output([&](const dirreader::FoundEntry& entry) {
+    onOwner("Take");
+    if (reader.Cancel()) result.deliveredAfterCancel = true;
+    result.delivered.push_back({entry.path, entry.Typ()});
+    if (hooks.afterDeliver) hooks.afterDeliver(reader, result.delivered.size());
+    return result.delivered.size() != hooks.outputStopsAt;
+  });
+  ContentCheckRun run(reader, criteria, Workers(workers), output, kSmallBuffer);
   reader.ReadContens();
-  queue.Finish();
+  run.Finish();
+  result.readerCancelled = reader.Cancel();
   return result;
 }
 
@@ -126,11 +140,11 @@ bool IsPrefix(const Entries& part, const Entries& all) {
   return part.size() <= all.size() && std::equal(part.begin(), part.end(), all.begin());
 }
 
-// The tree holds more entries than the queue does at once, so the handler also waits on a full
-// queue.
-TEST(ContentCheckQueue, HitsInWalkOrderForEveryWorkerCount) {
+// The tree holds more entries than the buffer does at once, so the walk also waits on a full
+// buffer.
+TEST(ContentCheckRun, HitsInWalkOrderForEveryWorkerCount) {
   TestDir dir;
-  const int smallFiles = static_cast<int>(ContentCheckQueue::kMaxFiles) + 300;
+  const int smallFiles = static_cast<int>(kSmallBuffer.entries) + 40;
   MakeContentTree(dir, smallFiles);
   const Entries expected = WalkOrderOf(dir, ContentTreeHits(smallFiles));
   ASSERT_EQ(expected.size(), ContentTreeHits(smallFiles).size());
@@ -145,11 +159,9 @@ TEST(ContentCheckQueue, HitsInWalkOrderForEveryWorkerCount) {
   }
 }
 
-// Without a text every entry is listed, folders and the FIFO too, and no file is opened: there is
-// no pool to hand them to, whatever the workers asked for.
-// Where no thread can be started (a limit on processes), the run tests every file in the handler
-// rather than failing.
-TEST(ContentCheckQueue, NoThreadToBeHadTestsInTheHandler) {
+// Where no thread can be started (a limit on processes), the run checks every file on the walk's
+// thread rather than failing.
+TEST(ContentCheckRun, NoThreadToBeHadChecksOnTheWalksThread) {
   TestDir dir;
   MakeContentTree(dir, 20);
   chmod(dir.Root().c_str(), 0755);
@@ -162,33 +174,44 @@ TEST(ContentCheckQueue, NoThreadToBeHadTestsInTheHandler) {
   }));
 }
 
-TEST(ContentCheckQueue, NameOnlySearchListsEveryEntry) {
+// Without a text every entry is listed, folders and the FIFO too, and no file is opened: there is
+// no pool to hand them to, whatever the workers asked for.
+TEST(ContentCheckRun, NameOnlySearchListsEveryEntry) {
   TestDir dir;
   MakeContentTree(dir, 20);
   const Entries all = WalkOrderOf(dir);
   const SearchCriteria noText;
   for (unsigned workers : kWorkerCounts) {
     EXPECT_EQ(SearchTree(dir.Root(), workers, {}, noText).delivered, all) << workers << " workers";
-    EXPECT_EQ(ContentCheckQueue(noText, workers, nullptr, nullptr).Workers(), 0u);
+    dirreader::CBApiDir reader;
+    Output output([](const dirreader::FoundEntry&) { return true; });
+    EXPECT_EQ(ContentCheckRun(reader, noText, Workers(workers), output).Workers(), 0u);
   }
 }
 
-// The window's row limit: the Deliver that reaches it sets Cancel.
-TEST(ContentCheckQueue, CancelInDeliverGivesTheFirstEntries) {
+// The window's row limit and a command line whose output failed: the output says stop at an
+// entry, or a handler sets Cancel while it takes one. Either way the run gives the first entries,
+// the reader is cancelled, and nothing comes after.
+TEST(ContentCheckRun, StopFromTheOutputGivesTheFirstEntries) {
   TestDir dir;
   MakeContentTree(dir, 400);
   const Entries all = SearchTree(dir.Root(), 0).delivered;
   ASSERT_GT(all.size(), 20u);
-  for (size_t limit : {size_t{1}, all.size() / 2, all.size() - 1}) {
-    for (unsigned workers : kWorkerCounts) {
-      RunHooks hooks;
-      hooks.afterDeliver = [limit](dirreader::CBApiDir& reader, size_t delivered) {
-        if (delivered == limit) reader.SetCancel(true);
-      };
-      RunResult run = SearchTree(dir.Root(), workers, hooks);
-      EXPECT_EQ(run.delivered, Entries(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(limit)))
-          << "limit " << limit << ", " << workers << " workers";
-      EXPECT_FALSE(run.deliveredAfterCancel) << "limit " << limit << ", " << workers << " workers";
+  for (bool bySink : {true, false}) {
+    for (size_t limit : {size_t{1}, all.size() / 2, all.size() - 1}) {
+      for (unsigned workers : kWorkerCounts) {
+        RunHooks hooks;
+        if (bySink) hooks.outputStopsAt = limit;
+        hooks.afterDeliver = [&](dirreader::CBApiDir& reader, size_t delivered) {
+          if (delivered == limit && !bySink) reader.SetCancel(true);
+        };
+        RunResult run = SearchTree(dir.Root(), workers, hooks);
+        const std::string what = std::string(bySink ? "output says stop" : "Cancel") + " at " +
+                                 std::to_string(limit) + ", " + std::to_string(workers) + " workers";
+        EXPECT_EQ(run.delivered, Entries(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(limit))) << what;
+        EXPECT_FALSE(run.deliveredAfterCancel) << what;
+        EXPECT_TRUE(run.readerCancelled) << what;
+      }
     }
   }
 }
@@ -196,7 +219,7 @@ TEST(ContentCheckQueue, CancelInDeliverGivesTheFirstEntries) {
 // Stop, New search and closing set Cancel from other handlers. A pool delivers an entry only once
 // its answer is known, so it may have delivered fewer entries by then than the handler's own test
 // would have; what it delivered is the start of the full list all the same.
-TEST(ContentCheckQueue, CancelFromOtherHandlersEndsDelivery) {
+TEST(ContentCheckRun, CancelFromOtherHandlersEndsDelivery) {
   TestDir dir;
   MakeContentTree(dir, 400);
   const Entries all = SearchTree(dir.Root(), 0).delivered;
@@ -236,7 +259,7 @@ TEST(ContentCheckQueue, CancelFromOtherHandlersEndsDelivery) {
 
 // An entry the walk saw as a regular file may be gone or be something else by the time a worker
 // gets to it: the answer is that of what is there when it is opened, and nothing is waited for.
-TEST(ContentCheckQueue, EntriesChangedSinceTheWalk) {
+TEST(ContentCheckRun, EntriesChangedSinceTheWalk) {
   TestDir dir;
   const std::string fifo = dir.Fifo("fifo");
   const std::string hit = dir.File("hit.txt", "eine Nadel");
@@ -294,19 +317,22 @@ TEST(ContentCheckQueue, EntriesChangedSinceTheWalk) {
   }
   for (unsigned workers : kWorkerCounts) {
     Entries delivered;
-    ContentCheckQueue queue(
-        Needle(), workers,
-        [&](const std::string& path, int16_t typ) { delivered.push_back({path, typ}); }, nullptr);
-    for (const std::string& path : paths) queue.Add(path, 0, platform::kAttrArchive);
-    queue.Finish();
+    dirreader::CBApiDir reader;
+    Output output([&](const dirreader::FoundEntry& e) {
+      delivered.push_back({e.path, e.Typ()});
+      return true;
+    });
+    ContentCheckRun run(reader, Needle(), Workers(workers), output);
+    for (const std::string& path : paths) run.Take(dirreader::FoundEntry::FromWalk(path, platform::kAttrArchive));
+    run.Finish();
     EXPECT_EQ(delivered, expected) << workers << " workers";
   }
 }
 
 // Closing during a run over huge files: the workers give them up at their next piece, whether the
-// queue goes away in the middle or its Finish is stopped, and the hits queued behind them never
+// run goes away in the middle or its Finish is stopped, and the hits queued behind them never
 // come out.
-TEST(ContentCheckQueue, EndsWithoutReadingHugeFiles) {
+TEST(ContentCheckRun, EndsWithoutReadingHugeFiles) {
   TestDir dir;
   std::vector<std::string> paths;
   for (size_t i = 0; i < 8; ++i) paths.push_back(dir.SparseFile(Numbered("gross", i), 5LL << 30));
@@ -314,21 +340,24 @@ TEST(ContentCheckQueue, EndsWithoutReadingHugeFiles) {
   for (bool finish : {false, true}) {
     for (unsigned workers : {1u, 2u, 8u}) {
       YieldHookGuard guard;
-      bool stopped = false;
+      dirreader::CBApiDir reader;
       bool finishing = false;
       // The window's Stop comes in while Finish waits and pumps its events.
-      platform::SetYieldHook([&] { stopped = finishing; });
+      platform::SetYieldHook([&] {
+        if (finishing && !reader.Cancel()) reader.SetCancel(true);
+      });
       Entries delivered;
       {
-        ContentCheckQueue queue(
-            Needle(), workers,
-            [&](const std::string& path, int16_t typ) { delivered.push_back({path, typ}); },
-            [&] { return stopped; });
-        for (const std::string& path : paths) queue.Add(path, 0, platform::kAttrArchive);
+        Output output([&](const dirreader::FoundEntry& e) {
+          delivered.push_back({e.path, e.Typ()});
+          return true;
+        });
+        ContentCheckRun run(reader, Needle(), Workers(workers), output);
+        for (const std::string& path : paths) run.Take(dirreader::FoundEntry::FromWalk(path, platform::kAttrArchive));
         if (finish) {
           finishing = true;
-          queue.Finish();
-          EXPECT_TRUE(stopped);
+          run.Finish();
+          EXPECT_TRUE(reader.Cancel());
         }
       }
       EXPECT_TRUE(delivered.empty()) << (finish ? "stopped in Finish, " : "destroyed, ") << workers

@@ -1,0 +1,120 @@
+#pragma once
+// The file reader of the content check: does a file hold any form of the search text?
+//
+// The file is read in chunks of 8,000,000 bytes (the length is asked again before each chunk, and
+// the window may yield between them); each chunk is read in pieces of a cache-friendly size into
+// one buffer that keeps the last L - 1 bytes of the previous piece in front, so an occurrence
+// across any border is found. One scanner reuses its buffer for every file.
+//
+// With keepFolders, the folders of the last files stay open (a few, so that the folders above the
+// one a depth-first walk is in stay too) and a file in one of them is looked up from there: one
+// step instead of the whole path. The folders are released by ReleaseFolders or with the scanner.
+// Paths longer than the system's limit are opened folder by folder either way.
+//
+// The prepared search is one immutable value: the scanners of a pool share it without a copy (a
+// long text's takes megabytes).
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dirreader/FoundEntry.h"
+#include "search/engine/FormSearcher.h"
+#include "search/engine/TextForms.h"
+
+using PreparedSearch = std::shared_ptr<const FormSearcher>;
+
+// The search for any of the forms of a text, prepared once for a run.
+PreparedSearch PrepareSearch(const std::vector<TextForm>& forms);
+
+// What a look into a file found.
+enum class FileAnswer : uint8_t {
+  Holds,           // the file holds the text
+  Lacks,           // it does not, or it is no regular file, or it cannot be opened or read
+  OutOfResources,  // it could not be opened or read for want of descriptors or memory
+};
+
+// How a scanner reads.
+struct ScannerOptions {
+  static constexpr uint64_t kChunkSize = 8000000;
+  static constexpr size_t kDefaultPieceSize = 256 * 1024;
+
+  size_t pieceSize = kDefaultPieceSize;
+  bool keepFolders = false;
+  uint64_t chunkSize = kChunkSize;  // tests take smaller ones to reach the borders cheaply
+};
+
+class ContentScanner {
+ public:
+  using Options = ScannerOptions;
+  static constexpr uint64_t kChunkSize = ScannerOptions::kChunkSize;
+  static constexpr size_t kDefaultPieceSize = ScannerOptions::kDefaultPieceSize;
+
+  explicit ContentScanner(PreparedSearch search = {}, Options options = {});
+  ~ContentScanner();
+  ContentScanner(const ContentScanner&) = delete;
+  ContentScanner& operator=(const ContentScanner&) = delete;
+
+  void SetSearch(PreparedSearch search) { m_searcher = std::move(search); }
+
+  // True when the file holds any form of the prepared search (and with no search or an empty
+  // one). Only regular files are opened: a path ending in "/", a folder, a FIFO, a socket or a
+  // device is never a hit; a file that cannot be opened or read is no hit. The answer always
+  // equals one search over the whole file as it was read, up to the size the file had when it
+  // was opened. With knownRegular (the walk found a regular file, not a link) the name is opened
+  // without being looked up first; what was opened is still checked to be a regular file.
+  bool FileContains(const std::string& path, bool knownRegular = false);
+
+  // The answer for an entry of the walk: a folder never holds the text; a file the walk saw as
+  // regular is opened without a second lookup, and its lstat is kept in the entry (for its row).
+  FileAnswer Check(dirreader::FoundEntry& entry);
+
+  // A stopped run must not wait for the end of a huge file: cancelled is asked after every yield
+  // and every piece read, and once it returns true the file counts as not containing the text.
+  void SetCancel(std::function<bool()> cancelled) { m_cancelled = std::move(cancelled); }
+
+  // A scanner on a thread of its own must not yield: only the window's thread may pump its events.
+  void SetYields(bool yields) { m_yields = yields; }
+
+  // Called when the first piece of a file is not in the page cache (the file comes from the disk),
+  // so that a pool can keep more reads waiting for the disk at once. Off by default: the first
+  // piece is then read as any other.
+  void SetColdReadNotice(std::function<void()> notice) { m_coldNotice = std::move(notice); }
+
+  void ReleaseFolders();
+
+ private:
+  FileAnswer Open(const std::string& path, bool knownRegular, struct stat* status);
+  FileAnswer OpenAndScan(const std::string& path, bool knownRegular, struct stat* status);
+  bool Scan(int fd, uint64_t size);
+  bool Cancelled() const { return m_cancelled && m_cancelled(); }
+  void Yield() const;
+  ssize_t ReadFirstPiece(int fd, unsigned char* data, size_t ask);
+  int FolderFd(std::string_view folder);
+
+  struct AlignedFree {
+    void operator()(unsigned char* p) const;
+  };
+
+  PreparedSearch m_searcher;  // none: every file holds the text
+  std::function<bool()> m_cancelled;
+  bool m_yields = true;
+  std::function<void()> m_coldNotice;
+  bool m_noWaitReads = true;  // until the file system turns RWF_NOWAIT down
+  Options m_options;
+  struct OpenFolder {
+    std::string path;
+    int fd = -1;
+    uint64_t lastUse = 0;
+  };
+  static constexpr size_t kOpenFolders = 8;
+  OpenFolder m_folders[kOpenFolders];
+  uint64_t m_uses = 0;
+  std::unique_ptr<unsigned char[], AlignedFree> m_buffer;
+  size_t m_capacity = 0;
+};
