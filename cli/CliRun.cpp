@@ -10,6 +10,7 @@
 #include "search/engine/ContentCheckRun.h"
 #include "search/engine/SearchCriteria.h"
 #include "support/Paths.h"
+#include "platform/core/PathSplit.h"
 
 namespace {
 
@@ -32,9 +33,8 @@ EntryEnd EndOf(const CliOptions& options) {
 std::string CleanFolder(const std::string& folder) {
   std::string out;
   for (char c : folder)
-    if (c != kNativeSeparator || out.empty() || out.back() != kNativeSeparator) out += c;
-  if (out.size() > 1 && out.back() == kNativeSeparator) out.pop_back();
-  return out;
+    if (c != platform::kPathSeparator || out.empty() || out.back() != platform::kPathSeparator) out += c;
+  return std::string(platform::WithoutTrailingSeparators(out));
 }
 
 // Ends the reader's walk once the output has failed: tested after each printed entry, and

@@ -10,6 +10,7 @@
 #include "platform/core/FileAttributes.h"
 #include "platform/core/Hooks.h"
 #include "support/Paths.h"
+#include "platform/core/PathSplit.h"
 
 namespace dirreader {
 
@@ -139,7 +140,7 @@ class FolderWalk {
  private:
   void EnterChild(const std::string& name) {
     size_t parentLen = m_folder.size();
-    m_folder.append(name).push_back(kNativeSeparator);
+    m_folder.append(name).push_back(platform::kPathSeparator);
     if (!Visit(name.c_str())) m_folder.resize(parentLen);  // nothing of it is left to take
   }
 
@@ -279,7 +280,7 @@ EntryClass ClassifyEntry(const platform::FindEntry& entry, const std::string& fo
   bool passes = (entry.attributes & mask) == entry.attributes;
   if (entry.attributes & platform::kAttrDirectory) {
     if (!passes || entry.name == "." || entry.name == "..") return EntryClass::None;
-    path.assign(folder).append(entry.name).push_back(kNativeSeparator);
+    path.assign(folder).append(entry.name).push_back(platform::kPathSeparator);
     return EntryClass::Folder;
   }
   if (!passes) return EntryClass::None;

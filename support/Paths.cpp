@@ -19,8 +19,8 @@ std::string TrimSpaces(std::string_view text) {
 
 std::string AddBackslash(std::string_view path) {
   std::string s = TrimSpaces(path);
-  if (s.empty() || s.back() == kNativeSeparator) return s;
-  return s + kNativeSeparator;
+  if (s.empty() || s.back() == platform::kPathSeparator) return s;
+  return s + platform::kPathSeparator;
 }
 
 std::string RemoveBackslash(std::string_view path) {
@@ -89,11 +89,11 @@ bool CreateFolderPath(const std::string& path) {
   // Only the native separator splits here: on Linux "\" is an ordinary name character, and
   // splitting at it would create stray folders. An absolute path has its root at the first
   // character; any other path treats its first separator after the second character as the root.
-  bool absolute = !s.empty() && s[0] == kNativeSeparator;
+  bool absolute = !s.empty() && s[0] == platform::kPathSeparator;
   size_t start = absolute ? 1 : 2;
   bool rootSkipped = absolute;
   for (size_t i = start; i < s.size(); ++i) {
-    if (s[i] != kNativeSeparator) continue;
+    if (s[i] != platform::kPathSeparator) continue;
     if (!rootSkipped) {
       rootSkipped = true;
       continue;

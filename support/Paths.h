@@ -7,8 +7,6 @@
 
 #include "platform/core/PathSplit.h"
 
-constexpr char kNativeSeparator = platform::kPathSeparator;
-
 std::string AddBackslash(std::string_view path);
 std::string RemoveBackslash(std::string_view path);
 std::string FileNamePart(std::string_view path, bool dropTrailingSeparator = false);

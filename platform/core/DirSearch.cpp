@@ -29,26 +29,14 @@ uint32_t AttributesFromMode(mode_t mode, const char* name) {
 uint32_t AttributesOf(const char* path) {
   struct stat st;
   if (!path || !*path || !StatPath(path, st, false)) return kInvalidAttributes;
-  const char* slash = nullptr;
-  for (const char* p = path; *p; ++p)
-    if (*p == '/' && p[1]) slash = p;
-  const char* name = slash ? slash + 1 : path;
-  return AttributesFromMode(st.st_mode, name);
+  // Only the name's first character counts (a leading dot hides it).
+  const std::string name(LastName(path));
+  return AttributesFromMode(st.st_mode, name.c_str());
 }
 
 namespace {
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
-// Splits a path into its folder (with the separator) and its last name; trailing separators of the
-// path are not part of the name.
-void SplitLast(const std::string& path, std::string& folder, std::string& name) {
-  size_t end = path.size();
-  while (end > 1 && path[end - 1] == '/') --end;
-  size_t slash = path.rfind('/', end - 1);
-  folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  name = path.substr(slash == std::string::npos ? 0 : slash + 1,
-                     end - (slash == std::string::npos ? 0 : slash + 1));
-}
 }  // namespace
 
 int OpenFolder(const std::string& path) {
@@ -79,8 +67,8 @@ int OpenSubFolder(int parentFd, const char* name) {
 int OpenPath(const std::string& path, int flags) {
   int fd = open(path.c_str(), flags | O_CLOEXEC, 0666);
   if (fd >= 0 || errno != ENAMETOOLONG) return fd;
-  std::string folder, name;
-  SplitLast(path, folder, name);
+  const FolderAndName parts = SplitFolderAndName(path);
+  const std::string folder(parts.folder), name(parts.name);
   int dfd = OpenFolder(folder);
   if (dfd < 0) return -1;
   fd = openat(dfd, name.empty() ? "." : name.c_str(), flags | O_CLOEXEC, 0666);
@@ -93,8 +81,8 @@ bool StatPath(const std::string& path, struct stat& st, bool followLinks) {
   if (path.empty()) return false;
   if (fstatat(AT_FDCWD, path.c_str(), &st, flags) == 0) return true;
   if (errno != ENAMETOOLONG) return false;
-  std::string folder, name;
-  SplitLast(path, folder, name);
+  const FolderAndName parts = SplitFolderAndName(path);
+  const std::string folder(parts.folder), name(parts.name);
   int dfd = OpenFolder(folder);
   if (dfd < 0) return false;
   bool ok = fstatat(dfd, name.empty() ? "." : name.c_str(), &st, flags) == 0;

@@ -30,9 +30,8 @@ ShareCache& Shares() {
   return cache;
 }
 
-std::string WithoutTrailingSlash(std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path;
+std::string WithoutTrailingSlash(const std::string& path) {
+  return std::string(platform::WithoutTrailingSeparators(path));
 }
 
 // Re-reads the share definitions when their folder changed.

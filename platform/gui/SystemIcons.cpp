@@ -127,8 +127,7 @@ class SharedIcons : public ShellIconSource {
   }
 
   static const char* SpecialFolderIcon(const std::string& path) {
-    std::string p = path;
-    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    const std::string p(platform::WithoutTrailingSeparators(path));
     if (p == "/") return "drive-harddisk";
     QString q = QFile::decodeName(QByteArray::fromStdString(p));
     static const struct {

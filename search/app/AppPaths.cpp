@@ -4,6 +4,7 @@
 
 #include "platform/core/AppInfo.h"
 #include "support/Paths.h"
+#include "platform/core/PathSplit.h"
 
 std::string AppFileName(const std::string& extension, const std::string& subfolder) {
   std::string ext = extension;
@@ -16,7 +17,7 @@ std::string AppFileName(const std::string& extension, const std::string& subfold
 std::string SpecialFolderPath(int number) {
   std::string path = StripAtNull(platform::SpecialFolder(number));
   if (path.empty()) return {};
-  return path.back() == kNativeSeparator ? path : path + kNativeSeparator;
+  return path.back() == platform::kPathSeparator ? path : path + platform::kPathSeparator;
 }
 
 std::string UserDataFolder(const std::string& subfolder) {

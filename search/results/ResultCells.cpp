@@ -12,6 +12,7 @@
 #include "platform/core/FileAttributes.h"
 #include "support/Paths.h"
 #include "support/listview/ShellFileInfo.h"
+#include "platform/core/PathSplit.h"
 
 namespace {
 
@@ -78,13 +79,6 @@ QString LettersOf(uint32_t a) {
   return letters;
 }
 
-// The name whose leading dot makes an entry hidden: the last part that a separator does not end.
-const char* AttributeName(const char* path) {
-  const char* slash = nullptr;
-  for (const char* p = path; *p; ++p)
-    if (*p == '/' && p[1]) slash = p;
-  return slash ? slash + 1 : path;
-}
 
 }  // namespace
 
@@ -139,10 +133,11 @@ QString AttributeLetters(const std::string& path) {
 }
 
 QString FolderText(const std::string& path) {
-  // The folder's own bytes: AddBackslash would trim the blanks that end a folder's name.
-  std::string folder = FolderPart(path);
-  if (folder.empty() && !path.empty() && path[0] == kNativeSeparator) folder = kNativeSeparator;  // the root
-  if (!folder.empty() && folder.back() != kNativeSeparator) folder += kNativeSeparator;
+  // The folder's own bytes (AddBackslash would trim the blanks that end a folder's name), "/" for
+  // an entry of the root; a bare name stands for its own folder, as FolderPart has it.
+  if (path.empty()) return {};
+  std::string folder(platform::ParentFolder(path, path));
+  if (folder.back() != platform::kPathSeparator) folder += platform::kPathSeparator;
   return Decoded(folder);
 }
 
@@ -226,6 +221,8 @@ ResultCells MakeResultCells(const dirreader::FoundEntry& entry, std::optional<st
   c.size = KiloByteText(targetSeen && S_ISREG(target.st_mode) ? static_cast<long long>(target.st_size) : 0);
   c.type = typePrefix + TypeTextOf(c.path, shell ? &info : nullptr);
   c.time = TimeCellText(QDateTime::fromSecsSinceEpoch(static_cast<qint64>((targetSeen ? target : lst).st_mtim.tv_sec)));
-  c.attributes = LettersOf(platform::AttributesFromMode(lst.st_mode, AttributeName(c.path.c_str())));
+  // The name whose leading dot makes the entry hidden.
+  const std::string name(platform::LastName(c.path));
+  c.attributes = LettersOf(platform::AttributesFromMode(lst.st_mode, name.c_str()));
   return c;
 }

@@ -6,6 +6,7 @@
 
 #include "support/Paths.h"
 #include "support/dialogs/DialogBackend.h"
+#include "platform/core/PathSplit.h"
 
 namespace {
 // Module state: one browser at a time reads it from its notification procedure.
@@ -46,7 +47,7 @@ QString BrowseForFolder(QWidget* owner, QString caption, QString& startFolder, i
     if (nul >= 0) path.truncate(nul);
     // Not trimmed: blanks at either end are part of a Linux folder name.
     if (!path.isEmpty()) {
-      if (!path.endsWith(QChar(kNativeSeparator))) path += QChar(kNativeSeparator);
+      if (!path.endsWith(QChar(platform::kPathSeparator))) path += QChar(platform::kPathSeparator);
     }
     result = path;
   }

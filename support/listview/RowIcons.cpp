@@ -5,6 +5,7 @@
 #include "platform/gui/SystemIcons.h"
 #include "support/Paths.h"
 #include "support/listview/ShellFileInfo.h"
+#include "platform/core/PathSplit.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ namespace {
 // would look further (a name with wildcards is searched for, a link followed, a trailing
 // separator dropped).
 int KnownFolder(const std::string& text, const struct stat& st) {
-  if (text.empty() || text.back() == kNativeSeparator) return -1;
+  if (text.empty() || text.back() == platform::kPathSeparator) return -1;
   const std::string_view name = platform::AfterLastSeparator(text);
   if (name.find_first_of("*?") != std::string_view::npos) return -1;
   if (S_ISDIR(st.st_mode)) return 1;
