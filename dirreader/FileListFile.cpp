@@ -168,7 +168,9 @@ bool SaveFileList(const std::string& target, std::vector<std::string>& paths,
   bool exists = false;
   const std::string resolved = platform::ResolveWriteTarget(target, exists);
   if (resolved.empty()) return false;
-  platform::AtomicFileWriter file(resolved);
+  // List files have no lock: of earlier saves' leftovers only those of ended processes go.
+  platform::AtomicFileWriter file(resolved, platform::AtomicFileWriter::Temp::Unnamed,
+                                  platform::AtomicFileWriter::Lock::NotHeld);
   if (!file.IsOpen()) return false;
   // Written in pieces of about 1 MiB.
   constexpr size_t kPiece = 1 << 20;

@@ -39,8 +39,10 @@ struct FileListContents {
 // Writes a list of slots 1..count of paths (fewer when the array holds fewer; empty slots name no
 // file and are left out), sorting the array in place first. The list replaces the target only once
 // it is written whole, as platform::AtomicFileWriter does: through a symbolic link to the file it
-// names, keeping an existing file's mode and owner. True when it was; false (target untouched) for
-// a device, FIFO, socket or folder in the way, or a list beyond the limits above.
+// names, keeping an existing file's mode and owner. List files have no lock, so a hidden temporary
+// file that a killed save left beside the target is removed only once its process has ended and
+// it is older than a minute. True when it was; false (target untouched) for a device, FIFO, socket
+// or folder in the way, or a list beyond the limits above.
 bool SaveFileList(const std::string& target, std::vector<std::string>& paths,
                   const std::string& baseFolder, int32_t count);
 

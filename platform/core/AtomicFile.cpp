@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <dirent.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -9,6 +11,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 
 #include "platform/core/DirSearch.h"
 #include "platform/core/PathSplit.h"
@@ -22,7 +25,12 @@ void SplitLastName(const std::string& path, std::string& folder, std::string& na
   name = AfterLastSeparator(path);
 }
 
-// ".<name>.<unique>.tmp", the name cut so that the whole stays a valid file name.
+// The name is cut so that a temporary name stays a valid file name.
+constexpr size_t kTempNameChars = 200;
+constexpr size_t kTempUniqueChars = 10;
+constexpr std::string_view kTempEnd = ".tmp";
+
+// ".<name>.<process id>.<unique>.tmp": the process id tells whether a leftover's writer is gone.
 std::string TempName(const std::string& name) {
   static std::atomic<unsigned> counter{0};
   unsigned long long mix = static_cast<unsigned long long>(
@@ -30,17 +38,43 @@ std::string TempName(const std::string& name) {
                            (static_cast<unsigned long long>(getpid()) << 32) ^ (counter++ * 0x9E3779B97F4A7C15ull);
   static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
   std::string suffix;
-  for (int k = 0; k < 10; ++k, mix /= 36) suffix.push_back(kDigits[mix % 36]);
+  for (size_t k = 0; k < kTempUniqueChars; ++k, mix /= 36) suffix.push_back(kDigits[mix % 36]);
   std::string temp(".");
-  temp.append(name, 0, 200).append(".").append(suffix).append(".tmp");
+  temp.append(name, 0, kTempNameChars).append(".").append(std::to_string(getpid())).append(".");
+  temp.append(suffix).append(kTempEnd);
   return temp;
 }
+
+// The process id in a temporary name that TempName made for `name`; 0 for any other name.
+pid_t WriterOfTemp(std::string_view entry, const std::string& name) {
+  const std::string_view cut = std::string_view(name).substr(0, kTempNameChars);
+  if (entry.size() < 1 + cut.size() + 1 || entry[0] != '.' || entry.substr(1, cut.size()) != cut) return 0;
+  entry.remove_prefix(1 + cut.size());
+  if (entry[0] != '.' || !entry.ends_with(kTempEnd)) return 0;
+  entry = entry.substr(1, entry.size() - 1 - kTempEnd.size());  // "<pid>.<unique>"
+  const size_t dot = entry.find('.');
+  if (dot == std::string_view::npos || dot == 0 || dot > 9 || entry.size() - dot - 1 != kTempUniqueChars) return 0;
+  for (char c : entry.substr(dot + 1))
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'))) return 0;
+  long long pid = 0;
+  for (char c : entry.substr(0, dot)) {
+    if (c < '0' || c > '9') return 0;
+    pid = pid * 10 + (c - '0');
+  }
+  return pid > 0 && pid <= INT32_MAX ? static_cast<pid_t>(pid) : 0;
+}
+
+bool ProcessIsGone(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
 
 // Whether a descriptor's file can be given a name: through /proc, or as a process that may link
 // any descriptor (AT_EMPTY_PATH).
 bool CanLinkDescriptors() { return access("/proc/self/fd", X_OK) == 0 || geteuid() == 0; }
 
+void (*g_beforeReplace)() = nullptr;
+
 }  // namespace
+
+void SetBeforeReplaceHook(void (*hook)()) { g_beforeReplace = hook; }
 
 std::string ResolveWriteTarget(const std::string& path, bool& exists) {
   exists = false;
@@ -60,7 +94,7 @@ std::string ResolveWriteTarget(const std::string& path, bool& exists) {
   return target;
 }
 
-AtomicFileWriter::AtomicFileWriter(const std::string& target, Temp temp) {
+AtomicFileWriter::AtomicFileWriter(const std::string& target, Temp temp, Lock lock) {
   std::string folder;
   SplitLastName(target, folder, m_name);
   if (m_name.empty() || m_name == "." || m_name == "..") return;
@@ -74,6 +108,7 @@ AtomicFileWriter::AtomicFileWriter(const std::string& target, Temp temp) {
   } else if (errno != ENOENT) {
     return;
   }
+  RemoveLeftovers(lock);
   // Until the old file's mode is copied, the new one is readable by us alone.
   const unsigned mode = m_existed ? 0600 : 0666;
   if (!(temp == Temp::Unnamed && CanLinkDescriptors() && OpenUnnamed(mode)) && !OpenNamed(mode)) return;
@@ -89,6 +124,28 @@ AtomicFileWriter::AtomicFileWriter(const std::string& target, Temp temp) {
 AtomicFileWriter::~AtomicFileWriter() {
   Discard();
   if (m_folder >= 0) close(m_folder);
+}
+
+void AtomicFileWriter::RemoveLeftovers(Lock lock) const {
+  // A cut name may be shared with another file, whose lock is not the one held.
+  const bool locked = lock == Lock::Held && m_name.size() <= kTempNameChars;
+  const int listing = dup(m_folder);
+  DIR* folder = listing >= 0 ? fdopendir(listing) : nullptr;
+  if (!folder) {
+    if (listing >= 0) close(listing);
+    return;
+  }
+  const time_t now = time(nullptr);
+  while (const dirent* entry = readdir(folder)) {
+    const pid_t writer = WriterOfTemp(entry->d_name, m_name);
+    if (writer == 0) continue;
+    struct stat st;
+    if (fstatat(m_folder, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+    // Without the lock, a writer in another process may be writing it or just about to rename
+    // it; its process id alone is not enough where a folder is shared with other machines.
+    if (locked || (ProcessIsGone(writer) && now - st.st_mtime > kLeftoverAge)) unlinkat(m_folder, entry->d_name, 0);
+  }
+  closedir(folder);
 }
 
 bool AtomicFileWriter::OpenUnnamed(unsigned mode) {
@@ -161,6 +218,7 @@ bool AtomicFileWriter::Commit() {
     }
   }
   if (ok && !m_temp.empty()) {
+    if (g_beforeReplace) g_beforeReplace();
     ok = renameat(m_folder, m_temp.c_str(), m_folder, m_name.c_str()) == 0;
     if (ok) m_temp.clear();
   }

@@ -3,10 +3,13 @@
 // one sees, and takes the target's place whole only once it is written and synced. Readers see the
 // old file or the new one, never a part.
 //
-// - The new file is unnamed (O_TMPFILE) in the target's folder and gets its name only by the final
-//   link, so a writer that is killed leaves nothing behind. Where the file system (or a missing
-//   /proc without the right to link a descriptor) does not allow that, a hidden named file
-//   ".<name>.<random>.tmp" is used instead and removed on every failure; only a crash can leave it.
+// - The new file is unnamed (O_TMPFILE) in the target's folder until it is complete. A new target
+//   then gets its name by a link; an existing one is replaced by linking the new file to a hidden
+//   name ".<name>.<process id>.<random>.tmp" and renaming that over the target. Where the file
+//   system (or a missing /proc without the right to link a descriptor) allows no unnamed file, the
+//   hidden named file is used from the start. It is removed on every failure, so only a writer that
+//   dies between creating and renaming it leaves it behind; the next writer of the same target
+//   removes such leftovers (see Lock).
 // - An existing target keeps its mode and, where permitted (as root, or a group of ours), its
 //   owner and group. A new file gets 0666 less the umask.
 // - A symbolic link is written through to the file it finally names; the link stays.
@@ -25,9 +28,16 @@ std::string ResolveWriteTarget(const std::string& path, bool& exists);
 class AtomicFileWriter {
  public:
   enum class Temp { Unnamed, Named };  // Unnamed falls back to Named where it cannot be had
+  // Which leftover temporary files of the target the writer removes. A writer that holds the
+  // target's UpdateLock (Held) knows that no other writer of that lock is between creating and
+  // renaming one, and removes them all. Otherwise (NotHeld) only those whose process has ended
+  // and that were last written more than kLeftoverAge seconds ago: a process id says nothing about
+  // a writer on another machine that shares the folder.
+  enum class Lock { NotHeld, Held };
+  static constexpr long kLeftoverAge = 60;
 
   // Prepares the new content of `target`, a path that ResolveWriteTarget gave.
-  explicit AtomicFileWriter(const std::string& target, Temp temp = Temp::Unnamed);
+  explicit AtomicFileWriter(const std::string& target, Temp temp = Temp::Unnamed, Lock lock = Lock::NotHeld);
   ~AtomicFileWriter();  // an uncommitted new file is discarded
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -40,6 +50,7 @@ class AtomicFileWriter {
   bool Commit();
 
  private:
+  void RemoveLeftovers(Lock lock) const;
   bool OpenUnnamed(unsigned mode);
   bool OpenNamed(unsigned mode);
   bool LinkUnnamed(const std::string& name) const;
@@ -52,6 +63,10 @@ class AtomicFileWriter {
   bool m_failed = false;
   bool m_existed = false;
 };
+
+// For tests: called by Commit just before the hidden name is renamed over the target, where a
+// writer that dies leaves that name behind. nullptr removes it.
+void SetBeforeReplaceHook(void (*hook)());
 
 // Writes bytes as the whole new content of path (resolved as above); true when it is in place.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes);

@@ -279,7 +279,8 @@ std::string EntryLine(std::string_view key, std::string_view value, std::string_
 
 // Writes the changed file in place of the target. source is -1 for a new file.
 bool ReplaceFile(const std::string& target, int source, const Edit& edit) {
-  AtomicFileWriter out(target);
+  // The lock is held, so every leftover temporary file of the target is an orphan.
+  AtomicFileWriter out(target, AtomicFileWriter::Temp::Unnamed, AtomicFileWriter::Lock::Held);
   bool ok = out.IsOpen();
   if (source >= 0) ok = ok && CopyRange(source, 0, edit.offset, out);
   ok = ok && out.Write(edit.insert);
@@ -287,23 +288,10 @@ bool ReplaceFile(const std::string& target, int source, const Edit& edit) {
   return ok && out.Commit();
 }
 
-}  // namespace
-
-bool WriteProfileString(std::string_view section, std::string_view key, std::optional<std::string_view> value,
-                        const std::string& file) {
-  // Texts that could start a line of their own are refused, so no value ever adds a key or section.
-  if (HasLineBreakOrNul(section) || HasLineBreakOrNul(key) || (value && HasLineBreakOrNul(*value))) return false;
-  section = Trim(section);
-  key = Trim(key);
-  if (key.find('=') != std::string_view::npos || (!key.empty() && (key[0] == '[' || key[0] == ';'))) return false;
-
+// The write itself, with the lock held: reads the file, changes one line, replaces the file.
+bool ChangeLockedFile(const std::string& target, std::string_view section, std::string_view key,
+                      std::optional<std::string_view> value) {
   bool exists = false;
-  std::string target = ResolveWriteTarget(file, exists);
-  if (target.empty()) return false;
-  if (!exists && !value) return true;  // nothing to remove
-  // From reading the file to replacing it no other writer may come between, or its change is lost.
-  UpdateLock lock(target);
-  if (!lock.Held()) return false;
   if (ResolveWriteTarget(target, exists) != target) return false;
 
   Edit edit;
@@ -371,6 +359,30 @@ bool WriteProfileString(std::string_view section, std::string_view key, std::opt
     }
   }
   return ReplaceFile(target, reader.FileDescriptor(), edit);
+}
+
+}  // namespace
+
+bool WriteProfileString(std::string_view section, std::string_view key, std::optional<std::string_view> value,
+                        const std::string& file, const ProfileLockWait& lockWait) {
+  // Texts that could start a line of their own are refused, so no value ever adds a key or section.
+  if (HasLineBreakOrNul(section) || HasLineBreakOrNul(key) || (value && HasLineBreakOrNul(*value))) return false;
+  section = Trim(section);
+  key = Trim(key);
+  if (key.find('=') != std::string_view::npos || (!key.empty() && (key[0] == '[' || key[0] == ';'))) return false;
+
+  // The callers do not look at the result (settings are saved as a window closes), so a write
+  // whose lock another writer kept too long waits again instead of being dropped.
+  for (int attempt = 1;; ++attempt) {
+    bool exists = false;
+    const std::string target = ResolveWriteTarget(file, exists);
+    if (target.empty()) return false;
+    if (!exists && !value) return true;  // nothing to remove
+    // From reading the file to replacing it no other writer may come between, or its change is lost.
+    UpdateLock lock(target, lockWait.wait);
+    if (lock.Held()) return ChangeLockedFile(target, section, key, value);
+    if (!lock.TimedOut() || attempt >= lockWait.attempts) return false;
+  }
 }
 
 }  // namespace platform

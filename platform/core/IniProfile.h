@@ -16,16 +16,28 @@
 //   file and no temporary file), keeping its mode and owner; a symbolic link is written through to
 //   its target. A file is created (not its folder) with LF line breaks; an existing file keeps its
 //   CR LF or LF line breaks. Each write holds an UpdateLock from reading to replacing, so writers
-//   in several processes lose no change; a lock not had within 2 s fails the write.
+//   in several processes lose no change. A write whose lock another writer keeps for a whole wait
+//   waits again (ProfileLockWait); only a lock that is never had in all the waits fails it. Holding
+//   the lock, a write also removes the hidden temporary files that a writer of the same file that
+//   was killed while replacing it left behind.
 // - A write is refused (false, file untouched) when a section, key or value holds a line break or
 //   a NUL, or a key holds "=" or starts with "[" or ";": such texts could add keys or sections.
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/core/UpdateLock.h"
+
 namespace platform {
+
+// How long a write waits for the lock of its file, and how many such waits it makes.
+struct ProfileLockWait {
+  std::chrono::milliseconds wait = UpdateLock::kDefaultWait;
+  int attempts = 3;
+};
 
 // GetPrivateProfileString: the value of key in section (quotes around it removed when both ends
 // carry the same ' or "), else the default. At most bufferSize - 1 bytes are handed out, never
@@ -44,7 +56,8 @@ uint32_t GetProfileSection(std::string_view section, std::string& out, uint32_t 
 // section line stays). True on success, also when nothing had to change; false when the file,
 // its folder or its lock cannot be had.
 bool WriteProfileString(std::string_view section, std::string_view key,
-                        std::optional<std::string_view> value, const std::string& file);
+                        std::optional<std::string_view> value, const std::string& file,
+                        const ProfileLockWait& lockWait = {});
 
 // A file's first line without the UTF-8 byte order mark that may start it.
 std::string_view WithoutByteOrderMark(std::string_view firstLine);

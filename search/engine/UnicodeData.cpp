@@ -3,9 +3,7 @@
 #include <unicode/uchar.h>
 #include <unicode/unorm2.h>
 #include <unicode/ustring.h>
-#include <unicode/uset.h>
 #include <unicode/utf16.h>
-
 
 #include <algorithm>
 #include <unordered_map>
@@ -67,24 +65,16 @@ bool Stable(char32_t cp, const UNormalizer2* form) {
   return Normalized(one, form) == one;
 }
 
-// Folded character -> every character that folds to it (itself excluded). Only characters that
-// change when folded can fold to another, so those are all that is looked at.
+// Folded character -> every character that folds to it (itself excluded), from the folding of
+// every code point. The "changes when casefolded" property would not do: it is defined on the NFD
+// form, so it leaves out characters such as U+1FBE that fold to a character of their own class.
 const std::unordered_map<char32_t, std::vector<char32_t>>& FoldedFrom() {
   static const auto table = [] {
     std::unordered_map<char32_t, std::vector<char32_t>> map;
-    UErrorCode status = U_ZERO_ERROR;
-    USet* changing = uset_openEmpty();
-    uset_applyIntPropertyValue(changing, UCHAR_CHANGES_WHEN_CASEFOLDED, 1, &status);
-    const int32_t ranges = uset_getRangeCount(changing);
-    for (int32_t r = 0; r < ranges; ++r) {
-      UChar32 first = 0, last = 0;
-      uset_getItem(changing, r, &first, &last, nullptr, 0, &status);
-      for (UChar32 cp = first; cp <= last; ++cp) {
-        char32_t folded = SimpleFold(static_cast<char32_t>(cp));
-        if (folded != static_cast<char32_t>(cp)) map[folded].push_back(static_cast<char32_t>(cp));
-      }
+    for (char32_t cp = 0; cp <= 0x10FFFF; ++cp) {
+      char32_t folded = SimpleFold(cp);
+      if (folded != cp) map[folded].push_back(cp);
     }
-    uset_close(changing);
     return map;
   }();
   return table;

@@ -1,12 +1,17 @@
 // dateisuche-cli as a program: output, exit status and messages.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/inotify.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "tests/cli/RunProgram.h"
 #include "tests/common/TestDir.h"
@@ -63,6 +68,22 @@ class FolderOpens {
  private:
   int m_fd;
 };
+
+// Whether the program has ended; it stays unreaped, so that its accounting can still be read.
+bool HasEnded(pid_t pid) {
+  siginfo_t info = {};
+  return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+}
+
+// Asks `done` every few milliseconds for up to a minute; false when it never said yes.
+bool WaitUntil(const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
 
 class CliProgram : public ::testing::Test {
  protected:
@@ -286,14 +307,24 @@ TEST_F(CliProgram, ReaderThatWentAwayEndsTheTestOfALargeFile) {
   ASSERT_GE(watch, 0);
   ASSERT_GE(inotify_add_watch(watch, big.c_str(), IN_ACCESS), 0);
   Started s = StartProgram({"-t", "nirgends", "-n", "*.bin", dir.Path("big")}, SigPipe::Ignored);
-  alignas(inotify_event) char buf[4096];
-  ASSERT_GT(read(watch, buf, sizeof buf), 0);  // the file is being read
+  ASSERT_GT(s.pid, 0);
+  // A program that never reads the file, or never ends, fails the test instead of holding it up.
+  auto giveUp = [&](const char* why) {
+    kill(s.pid, SIGKILL);
+    FinishProgram(s);
+    return why;
+  };
+  pollfd access = {watch, POLLIN, 0};
+  bool accessed = false;
+  WaitUntil([&] { return (accessed = poll(&access, 1, 0) > 0) || HasEnded(s.pid); });
   close(watch);
+  if (!accessed)
+    FAIL() << giveUp(HasEnded(s.pid) ? "the program ended without reading huge.bin"
+                                     : "the program did not read huge.bin within a minute");
   close(s.out);
   s.out = -1;
-  // What the program read in all, taken from its accounting once it has ended (still unreaped).
-  siginfo_t info = {};
-  ASSERT_EQ(waitid(P_PID, static_cast<id_t>(s.pid), &info, WEXITED | WNOWAIT), 0);
+  if (!WaitUntil([&] { return HasEnded(s.pid); })) FAIL() << giveUp("the program went on after its reader went away");
+  // What the program read in all, taken from its accounting now that it has ended (still unreaped).
   std::ifstream io("/proc/" + std::to_string(s.pid) + "/io");
   long long readBytes = -1;
   for (std::string key; io >> key;) {

@@ -1,17 +1,21 @@
 #include "dirreader/FileListFile.h"
 
 #include <limits.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <filesystem>
 #include <set>
 #include <sstream>
 
 #include "dirreader/CBApiDir.h"
+#include "platform/core/AtomicFile.h"
 #include "tests/common/TestDir.h"
 
 namespace {
@@ -318,6 +322,35 @@ TEST_F(FileListTest, SavingReplacesOnlyWhenWrittenWhole) {
     ++entries;
   }
   EXPECT_EQ(entries, 2);  // old.adfl, taken
+}
+
+// A save killed just before the new list takes the old one's place leaves a hidden file. File
+// lists have no lock, so a later save removes it only once its process has ended and it is older
+// than a minute (a writer on another machine sharing the folder may still be renaming it).
+TEST_F(FileListTest, ALeftoverOfAKilledSaveGoesOnceItsWriterCannotOwnIt) {
+  std::vector<std::string> one = {"", "/x"};
+  const std::string list = dir.Path("l.adfl");
+  ASSERT_TRUE(dirreader::SaveFileList(list, one, "/", 1));
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    platform::SetBeforeReplaceHook([] { raise(SIGKILL); });
+    dirreader::SaveFileList(list, one, "/", 1);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  std::set<std::string> names = EntryNames(dir.Root());
+  ASSERT_EQ(names.size(), 2u);
+  const std::string leftover = *names.begin();  // "." sorts before "l"
+  EXPECT_EQ(leftover.rfind(".l.adfl." + std::to_string(pid) + ".", 0), 0u) << leftover;
+
+  ASSERT_TRUE(dirreader::SaveFileList(list, one, "/", 1));
+  EXPECT_EQ(EntryNames(dir.Root()), names) << "too young to be taken for an orphan";
+  dir.SetTime(leftover, time(nullptr) - 120);
+  ASSERT_TRUE(dirreader::SaveFileList(list, one, "/", 1));
+  EXPECT_EQ(EntryNames(dir.Root()), std::set<std::string>{"l.adfl"});
 }
 
 TEST_F(FileListTest, ACountBeyondTheArrayWritesOnlyTheArraysEntries) {

@@ -509,6 +509,34 @@ TEST_F(WalkTest, AFolderMovedDuringTheWalkNeverPutsAnotherInItsPlace) {
     EXPECT_FALSE(f.rfind(R(level20), 0) == 0 && f.find("evil") != std::string::npos) << f;
 }
 
+TEST_F(WalkTest, AFolderSwappedForADecoyDuringTheWalkIsNeverReadInItsPlace) {
+  // "level" has two subfolders, each a chain one level deeper than the kept descriptors: whichever
+  // is listed first, the other is still to be read when the walk climbs back to the closed
+  // "level". At the first bottom the chain being walked moves out of "level", so that ".." leads
+  // elsewhere, and "level" moves away for a decoy of that name. The decoy's subfolders and the
+  // start folder's hold evil.txt; neither may be read in the place of "level".
+  const int depth = static_cast<int>(dirreader::kOpenLevels) + 1;
+  for (const std::string chain : {"a", "b"}) {
+    deeptree::Make(dir.Folder("level/" + chain), "d", depth, "bottom.txt");
+    dir.File(chain + "/evil.txt");
+  }
+  bool swapped = false;
+  auto enumerate = ad.Events().EnumFilenames;
+  ad.Events().EnumFilenames = [&](std::string f, int16_t t, std::string u) {
+    enumerate(f, t, u);
+    if (swapped || !f.ends_with("/bottom.txt")) return;
+    swapped = true;
+    const std::string chain = f.substr(R("level/").size(), 1);
+    ASSERT_EQ(rename(R("level/" + chain).c_str(), R("away").c_str()), 0);
+    ASSERT_EQ(rename(R("level").c_str(), R("moved").c_str()), 0);
+    for (const std::string decoy : {"a", "b"}) dir.File("level/" + decoy + "/evil.txt");
+  };
+  Read("*.*", true);
+  ASSERT_TRUE(swapped);
+  for (const std::string& f : rec.Texts("Enum", 0))
+    EXPECT_FALSE(f.rfind(R("level/"), 0) == 0 && f.find("evil") != std::string::npos) << f;
+}
+
 TEST_F(WalkTest, CancelDuringAYieldStopsAtTheNextFolder) {
   for (int i = 0; i < 6; ++i) dir.File(Numbered("f", i, "/x.txt"));
   int yields = 0;

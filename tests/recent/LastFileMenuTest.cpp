@@ -66,7 +66,7 @@ class LastFileMenuTest : public ::testing::Test {
   // n existing folders f01..fn, appended so that f01 ends on top.
   std::vector<std::string> Fill(int n) {
     std::vector<std::string> folders;
-    for (int i = n; i >= 1; --i) folders.insert(folders.begin(), dir.Folder("f" + std::to_string(100 + i).substr(1)));
+    for (int i = n; i >= 1; --i) folders.insert(folders.begin(), dir.Folder(std::string("f").append(std::to_string(100 + i), 1)));
     for (int i = n - 1; i >= 0; --i) fm.AppendItem(folders[i]);
     log.clear();
     return folders;

@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -142,6 +143,65 @@ TEST(AtomicFile, UncommittedOrFailedWritesLeaveNothing) {
   EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
   EXPECT_EQ(ReadWholeFile(file), "old");
   EXPECT_EQ(EntryNames(dir.Root()), std::set<std::string>{"f"});
+}
+
+// Starts a writer of `file` in a child process and kills it just before its hidden new file would
+// take the target's place; the child's process id (it has ended and is reaped).
+pid_t WriterKilledBeforeReplacing(const std::function<void()>& write) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    platform::SetBeforeReplaceHook([] { raise(SIGKILL); });
+    write();
+    _exit(0);
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL) return -1;
+  return pid;
+}
+
+// A writer killed between naming its new file and renaming it leaves that hidden file. A later
+// writer of the same target removes it only where no live writer can own it: holding the target's
+// lock, or when its process has ended and it is older than a minute (a process id says nothing
+// about a writer on another machine that shares the folder).
+TEST(AtomicFile, LeftoversOfAKilledWriterGoOnlyWhereNoWriterCanOwnThem) {
+  TestDir dir;
+  const std::string file = dir.File("f", "old");
+  const pid_t dead = WriterKilledBeforeReplacing([&] { WriteFileAtomically(file, "new"); });
+  ASSERT_GT(dead, 0);
+  EXPECT_EQ(ReadWholeFile(file), "old");
+  std::set<std::string> names = EntryNames(dir.Root());
+  ASSERT_EQ(names.size(), 2u);
+  const std::string leftover = *names.begin() == "f" ? *names.rbegin() : *names.begin();
+  EXPECT_EQ(leftover.rfind(".f." + std::to_string(dead) + ".", 0), 0u) << leftover;
+
+  const std::string alive = ".f.1.0123456789.tmp";  // process 1 lives as long as the system
+  const std::string ours = ".f." + std::to_string(getpid()) + ".abcdefghij.tmp";
+  const std::string others[] = {".g." + std::to_string(dead) + ".0123456789.tmp",  // another file's
+                                ".f." + std::to_string(dead) + ".short.tmp",       // not our pattern
+                                ".f." + std::to_string(dead) + ".0123456789.tmp~", "f.1.0123456789.tmp"};
+  for (const std::string& name : others) dir.File(name, "x");
+  dir.File(alive, "x");
+  auto age = [&](const std::vector<std::string>& which) {
+    for (const std::string& name : which) dir.SetTime(name, time(nullptr) - 120);
+  };
+  auto present = [&](const std::string& name) { return EntryNames(dir.Root()).count(name) == 1; };
+
+  ASSERT_TRUE(WriteFileAtomically(file, "second"));
+  EXPECT_TRUE(present(leftover)) << "its writer may be on another machine and still renaming it";
+
+  age({leftover, alive});
+  for (const std::string& name : others) age({name});
+  ASSERT_TRUE(WriteFileAtomically(file, "third"));
+  EXPECT_FALSE(present(leftover)) << "its process has ended a minute ago";
+  EXPECT_TRUE(present(alive)) << "its process is alive";
+
+  dir.File(ours, "x");
+  AtomicFileWriter locked(file, AtomicFileWriter::Temp::Named, AtomicFileWriter::Lock::Held);
+  ASSERT_TRUE(locked.Write("fourth") && locked.Commit());
+  EXPECT_FALSE(present(alive)) << "with the lock held";
+  EXPECT_FALSE(present(ours)) << "with the lock held";
+  for (const std::string& name : others) EXPECT_TRUE(present(name)) << name;
+  EXPECT_EQ(ReadWholeFile(file), "fourth");
 }
 
 }  // namespace

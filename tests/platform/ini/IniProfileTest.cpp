@@ -6,13 +6,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <set>
 #include <sstream>
+#include <thread>
 #include <vector>
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/UpdateLock.h"
 #include "tests/common/TestDir.h"
 #include "tests/platform/core/AsOtherUser.h"
@@ -330,44 +335,107 @@ TEST(IniProfileWrite, AWriterKilledMidwayLeavesNothingBehind) {
   EXPECT_EQ(EntryNames(dir.Root()), (std::set<std::string>{"t.ini", "t.ini.lock"}));
 }
 
-// Two processes that change their own sections of one file at the same time lose nothing.
+// A writer killed just before its new file takes the old one's place leaves that hidden file; the
+// next write of the file, which holds the file's lock, removes it.
+TEST(IniProfileWrite, TheNextWriteRemovesWhatAWriterKilledWhileReplacingLeft) {
+  TestDir dir;
+  const std::string f = dir.File("t.ini", "[s]\nk=1\n");
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    platform::SetBeforeReplaceHook([] { raise(SIGKILL); });
+    platform::WriteProfileString("s", "k", "2", f);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  EXPECT_EQ(Slurp(f), "[s]\nk=1\n");
+  EXPECT_EQ(EntryNames(dir.Root()).size(), 3u) << "t.ini, t.ini.lock and the killed writer's new file";
+  EXPECT_TRUE(platform::WriteProfileString("s", "k", "3", f));
+  EXPECT_EQ(Slurp(f), "[s]\nk=3\n");
+  EXPECT_EQ(EntryNames(dir.Root()), (std::set<std::string>{"t.ini", "t.ini.lock"}));
+}
+
+// Runs `work` in `processes` child processes at once; the exit status of each.
+std::vector<int> InChildProcesses(int processes, const std::function<int(int)>& work) {
+  std::vector<pid_t> children;
+  for (int k = 0; k < processes; ++k) {
+    pid_t pid = fork();
+    if (pid == 0) _exit(work(k));
+    children.push_back(pid);
+  }
+  std::vector<int> statuses;
+  for (pid_t pid : children) {
+    int status = 0;
+    statuses.push_back(pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  }
+  return statuses;
+}
+
+// Two processes that take the lock again as soon as they have let it go: each waiter gets it in
+// its turn, never waiting in vain while the other takes it again and again.
+TEST(UpdateLock, AWriterThatComesStraightBackDoesNotStarveAnother) {
+  TestDir dir;
+  const std::string f = dir.File("t.ini");
+  constexpr int kCycles = 400;
+  const std::vector<int> timeouts = InChildProcesses(2, [&](int) {
+    int missed = 0;
+    for (int i = 0; i < kCycles; ++i) {
+      platform::UpdateLock lock(f, std::chrono::milliseconds(2000));
+      if (!lock.Held()) ++missed;
+      else std::this_thread::sleep_for(std::chrono::milliseconds(5));  // the read, change and syncs
+    }
+    return std::min(missed, 100);
+  });
+  EXPECT_EQ(timeouts, (std::vector<int>{0, 0})) << "waits that ran out";
+}
+
+// Two processes that change their own sections of one file at the same time lose nothing. A write
+// that could not get the lock is told so; it is counted apart from a lost one.
 TEST(IniProfileWrite, WritersInTwoProcessesLoseNoUpdate) {
   TestDir dir;
   const std::string f = dir.File("t.ini", "; shared\n");
   constexpr int kWrites = 400;
+  const std::string sections[] = {"first", "second"};
   auto key = [](int i) { return std::string("k").append(std::to_string(i)); };
-  std::vector<pid_t> children;
-  for (const char* section : {"first", "second"}) {
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      bool all = true;
-      for (int i = 0; i < kWrites; ++i) all = platform::WriteProfileString(section, key(i), std::to_string(i), f) && all;
-      _exit(all ? 0 : 1);
-    }
-    children.push_back(pid);
-  }
-  for (pid_t pid : children) {
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write failed";
-  }
-  for (const char* section : {"first", "second"}) {
-    int present = 0;
-    for (int i = 0; i < kWrites; ++i) present += Read(f, section, key(i)) == std::to_string(i);
-    EXPECT_EQ(present, kWrites) << section;
+  // Each writer notes the writes that failed in a file of its own.
+  InChildProcesses(2, [&](int k) {
+    std::ofstream failures(dir.Path(sections[k] + ".failed"));
+    for (int i = 0; i < kWrites; ++i)
+      if (!platform::WriteProfileString(sections[k], key(i), std::to_string(i), f)) failures << i << "\n";
+    return 0;
+  });
+  for (const std::string& section : sections) {
+    std::set<int> failed;
+    std::ifstream in(dir.Path(section + ".failed"));
+    for (int i; in >> i;) failed.insert(i);
+    int lost = 0;
+    for (int i = 0; i < kWrites; ++i) lost += !failed.count(i) && Read(f, section, key(i)) != std::to_string(i);
+    EXPECT_EQ(lost, 0) << section << ": writes reported done and not in the file";
+    EXPECT_EQ(failed.size(), 0u) << section << ": writes that never got the lock";
   }
 }
 
-// A lock that another writer holds fails the write after a short wait; nothing changes.
-TEST(IniProfileWrite, ALockNotHadInTimeFailsTheWrite) {
+// A write whose lock another writer keeps longer than one wait waits again and is not dropped;
+// only a lock kept through every wait fails it, and nothing changes.
+TEST(IniProfileWrite, ALockKeptLongerThanOneWaitDelaysTheWrite) {
   TestDir dir;
   const std::string f = dir.File("t.ini", "[s]\nk=1\n");
-  platform::UpdateLock other(f);
-  ASSERT_TRUE(other.Held());
+  auto other = std::make_unique<platform::UpdateLock>(f);
+  ASSERT_TRUE(other->Held());
   EXPECT_FALSE(platform::UpdateLock(f, std::chrono::milliseconds(50)).Held());
-  EXPECT_FALSE(platform::WriteProfileString("s", "k", "2", f));
+  EXPECT_TRUE(platform::UpdateLock(f, std::chrono::milliseconds(50)).TimedOut());
+  EXPECT_FALSE(platform::WriteProfileString("s", "k", "2", f, {std::chrono::milliseconds(50), 2}));
   EXPECT_EQ(Slurp(f), "[s]\nk=1\n");
+
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    other.reset();
+  });
+  EXPECT_TRUE(platform::WriteProfileString("s", "k", "2", f, {std::chrono::milliseconds(100), 30}));
+  release.join();
+  EXPECT_EQ(Slurp(f), "[s]\nk=2\n");
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // stored word is written byte for byte here, so no editor's normalization can change what a test
 // means.
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "search/engine/ContentMatcher.h"
 #include "search/engine/SearchCriteria.h"
+#include "search/engine/UnicodeData.h"
 #include "tests/common/EntryCheck.h"
 #include "tests/common/TestDir.h"
 
@@ -52,6 +55,11 @@ const std::map<std::string, std::string>& StoredWords() {
       {"QŸQ.nfd", "QY\xCC\x88Q"},
       {"KELVIN.ascii", "KELVIN"},
       {"KELVIN-sign.nfc", "\xE2\x84\xAA" "ELVIN"},  // Kelvin sign U+212A
+      // Iota, capital iota, the combining ypogegrammeni U+0345 and the prosgegrammeni U+1FBE all
+      // fold to iota; U+1FBE is the one whose decomposed form does not change when folded.
+      {"ι᾿.utf16", Utf16Le(u"\u03B9\u1FBE")},
+      {"ΙΙ.utf16", Utf16Le(u"\u0399\u0399")},
+      {"᾿ͅ.utf16", Utf16Le(u"\u1FBE\u0345")},
   };
   return words;
 }
@@ -97,6 +105,10 @@ TEST(TextForms, EachTextFindsExactlyTheFormsOfItsWord) {
       {"qÿq folded", "q\xC3\xBFq", N, folded,
        {"qÿq.cp1252", "qÿq.nfc", "qÿq.nfd", "QŸQ.cp1252", "QŸQ.nfc", "QŸQ.nfd"}},
       {"QŸQ exact", "Q\xC5\xB8Q", N, exact, {"QŸQ.cp1252", "QŸQ.nfc", "QŸQ.nfd"}},
+      {"ι᾿ unicode exact", "\xCE\xB9\xE1\xBE\xBE", U, exact, {"ι᾿.utf16"}},
+      {"ι᾿ unicode folded: every iota alike", "\xCE\xB9\xE1\xBE\xBE", U, folded,
+       {"ι᾿.utf16", "ΙΙ.utf16", "᾿ͅ.utf16"}},
+      {"ΙΙ unicode folded", "\xCE\x99\xCE\x99", U, folded, {"ι᾿.utf16", "ΙΙ.utf16", "᾿ͅ.utf16"}},
       {"ASCII k never pairs with the Kelvin sign", "kelvin", N, folded, {"KELVIN.ascii"}},
       // A text that is not UTF-8 (from a Latin-1 terminal) is its own bytes.
       {"raw bytes", "gr\xF6\xDF" "e", N, exact, {"größe.cp1252"}},
@@ -110,6 +122,26 @@ TEST(TextForms, EachTextFindsExactlyTheFormsOfItsWord) {
     EntryCheck test(SearchCriteria::FromUtf8Input(c.text, c.mode, c.caseSensitive));
     for (const auto& [name, bytes] : StoredWords())
       EXPECT_EQ(test.IsListed(dir.Path(name)), c.found.count(name) == 1) << c.what << ": " << name;
+  }
+}
+
+// The case classes are those of Unicode's simple folding, for every code point: a class holds
+// exactly the characters with the same folding (ASCII and other characters kept apart), so each
+// character is in the class of its folding and every member of a class has that same class.
+TEST(TextForms, CaseClassesAreThoseOfTheSimpleFoldingForEveryCodePoint) {
+  auto fold = [](char32_t cp) { return static_cast<char32_t>(u_foldCase(static_cast<UChar32>(cp), U_FOLD_CASE_DEFAULT)); };
+  auto contains = [](const std::vector<char32_t>& v, char32_t cp) { return std::find(v.begin(), v.end(), cp) != v.end(); };
+  int faults = 0;
+  for (char32_t cp = 0; cp <= 0x10FFFF && faults < 10; ++cp) {
+    const std::vector<char32_t> variants = unicodedata::CaseVariants(cp);
+    const char32_t folded = fold(cp);
+    bool ok = contains(variants, cp) && std::is_sorted(variants.begin(), variants.end());
+    for (char32_t v : variants) ok = ok && fold(v) == folded && (v < 0x80) == (cp < 0x80);
+    if ((folded < 0x80) == (cp < 0x80)) ok = ok && contains(unicodedata::CaseVariants(folded), cp);
+    if (variants.size() > 1)
+      for (char32_t v : variants) ok = ok && unicodedata::CaseVariants(v) == variants;
+    if (!ok) ++faults;
+    EXPECT_TRUE(ok) << "U+" << std::hex << static_cast<uint32_t>(cp);
   }
 }
 

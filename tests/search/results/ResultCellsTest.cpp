@@ -29,7 +29,7 @@ TEST_F(ResultCellsTest, SizeIsWholeKilobytesGroupedByTheLocale) {
     const char* text;
   } cases[] = {{0, "0 KB"}, {1, "1 KB"}, {2047, "1 KB"}, {2048, "2 KB"}, {1234567, "1.205 KB"}};
   for (const Case& c : cases) {
-    std::string path = dir.SparseFile("f" + std::to_string(c.bytes), c.bytes);
+    std::string path = dir.SparseFile(std::string("f").append(std::to_string(c.bytes)), c.bytes);
     EXPECT_EQ(FileSizeText(path).toStdString(), c.text) << c.bytes;
   }
   // Above 4 GiB (sparse: no disk space used).
