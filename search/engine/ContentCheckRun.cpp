@@ -133,6 +133,7 @@ void ContentCheckRun::DeliverReady() {
 
 bool ContentCheckRun::WaitForAnswers() {
   if (Ended()) return false;
+  m_pool->GrowWhileFromDisk();
   m_entries->WaitForAnswers(kWaitSlice);
   platform::YieldToEvents();
   return !Ended();

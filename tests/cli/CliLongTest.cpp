@@ -68,12 +68,13 @@ TEST_F(CliLongTest, WalkPrintsTheSixCellsOfEachRow) {
   dir.Folder("Unter");
   dir.SetTime("Unter", 1078185600);
   dir.File(".b\tc.xyz", "x");
+  dir.SetTime(".b\tc.xyz", 1000000000);
   int status = -1;
   auto lines = Run({"--long", "--no-subfolders", dir.Root()}, &status);
   EXPECT_EQ(status, 0);
   const std::string folder = dir.Root() + "/";
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0], (std::vector<std::string>{".b?c.xyz", folder, "1 KB", "XYZ Datei", lines[0][4], "HA"}));
+  EXPECT_EQ(lines[0], (std::vector<std::string>{".b?c.xyz", folder, "1 KB", "XYZ Datei", "09-09-2001  01:46:40", "HA"}));
   EXPECT_EQ(lines[1], (std::vector<std::string>{"Unter", folder, "0 KB", " Ordner", "02-03-2004  00:00:00", ""}));
   EXPECT_EQ(lines[2], (std::vector<std::string>{"a.txt", folder, "1.205 KB", "Einfaches Textdokument",
                                                 "31-12-2004  23:59:59", "A"}));

@@ -3,6 +3,7 @@
 // delivered them, with the answers of the check on the walk's thread, and nothing comes out once
 // the reader's Cancel is set or the output has said stop.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -364,6 +365,51 @@ TEST(ContentCheckRun, EndsWithoutReadingHugeFiles) {
                                      << " workers";
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Files whose pages are dropped from the page cache, so that the first read of each comes from
+// the disk.
+std::vector<std::string> ColdFiles(const TestDir& dir, int count) {
+  std::vector<std::string> paths;
+  for (int i = 0; i < count; ++i) {
+    const std::string path = dir.File(Numbered("kalt/f", i), std::string(64 * 1024, 'x') + "Nadel");
+    const int fd = open(path.c_str(), O_RDONLY);
+    if (fd >= 0) {
+      fdatasync(fd);
+      posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+      close(fd);
+    }
+    paths.push_back(path);
+  }
+  return paths;
+}
+
+unsigned WorkersAfterColdRun(const std::vector<std::string>& paths, CheckThreads threads) {
+  dirreader::CBApiDir reader;
+  size_t listed = 0;
+  Output output([&](const dirreader::FoundEntry&) {
+    ++listed;
+    return true;
+  });
+  ContentCheckRun run(reader, Needle(), threads, output);
+  for (const std::string& path : paths) run.Take(dirreader::FoundEntry::FromWalk(path, platform::kAttrArchive));
+  run.Finish();
+  EXPECT_EQ(listed, paths.size());
+  return run.Workers();
+}
+
+// While files come from the disk the default pool grows beyond one worker per processor; the
+// number a user asked for is never exceeded.
+TEST(ContentCheckRun, ThreadsAskedForAreNeverExceeded) {
+  TestDir dir;
+  const unsigned grown = WorkersAfterColdRun(ColdFiles(dir, 200), {2, CheckThreads::kDiskWorkers});
+  if (grown <= 2) GTEST_SKIP() << "the file system gave every first piece from the cache";
+  EXPECT_EQ(WorkersAfterColdRun(ColdFiles(dir, 200), CheckThreads::Exactly(2)), 2u);
+  EXPECT_EQ(WorkersAfterColdRun(ColdFiles(dir, 50), CheckThreads::Exactly(1)), 0u) << "one thread: no pool";
 }
 
 }  // namespace

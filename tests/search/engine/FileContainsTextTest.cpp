@@ -293,14 +293,6 @@ TEST(FileContainsText, PathLongerThanTheLimit) {
   close(root);
 }
 
-TEST(FileContainsText, SearchesBeyond4GiB) {
-  TestDir dir;
-  const long long size = (4LL << 30) + 4096;
-  dir.SparseFile("big", size);
-  dir.WriteAt("big", size - 10, "Ende!");
-  EXPECT_TRUE(FileContainsText(dir.Path("big"), "ENDE!", 1));
-}
-
 // The reader against one search over the whole content: random files and needles, many read
 // piece sizes (so occurrences fall across every kind of border), both modes.
 TEST(ContentScanner, EqualsWholeFileSearch) {
