@@ -1,5 +1,6 @@
 #include "cli/CliRun.h"
 
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -166,8 +167,13 @@ int ReadFolder(const CliOptions& options, OutputSink& sink, std::FILE* err) {
   }
   // A run whose output failed ended early: its list is not saved (an earlier list stays).
   if (!sink.Flush()) return kExitError;
+  // Nor is the list of a run that could not search everything: what it printed is not all there is.
+  if (!reader.ReadCutAt().empty()) {
+    Message(err, "out of file descriptors or memory: the search stopped at folder '" + reader.ReadCutAt() + "'");
+    return kExitError;
+  }
   if (notCheckable) {
-    Message(err, "out of file descriptors or memory, search ended at '" + *notCheckable + "'");
+    Message(err, "out of file descriptors or memory: the search stopped at file '" + *notCheckable + "'");
     return kExitError;
   }
 
@@ -196,8 +202,15 @@ std::unique_ptr<EntryPrinter> MakeEntryPrinter(const CliOptions& options, Output
 
 int RunCli(const CliOptions& options, std::FILE* out, std::FILE* err) {
   OutputSink sink(out);
-  int status = options.loadList.empty() ? ReadFolder(options, sink, err)
-                                        : PrintList(options, sink, err);
+  int status = kExitError;
+  try {
+    status = options.loadList.empty() ? ReadFolder(options, sink, err) : PrintList(options, sink, err);
+  } catch (const std::bad_alloc&) {
+    // What was printed stays; the run says why it is not all.
+    sink.Flush();
+    Message(err, "out of memory: the search stopped");
+    return kExitError;
+  }
   if (!sink.Flush()) {
     // A reader that went away is told nothing; any other failure is.
     if (!sink.ReaderGone()) Message(err, "cannot write the output");

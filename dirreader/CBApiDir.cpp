@@ -247,6 +247,8 @@ void CBApiDir::ReadContens() {
   w.StopFlag = false;
   w.FileCounter = 0;
   w.FolderCounter = 0;
+  w.CutAt.clear();
+  m_readCutAt.clear();
   m_mask = AttributeMask();
 
   const std::optional<Delivery> delivery = DeliveryOfReadType();
@@ -278,8 +280,9 @@ void CBApiDir::ReadContens() {
     static constexpr char kLetters[] = {'E', 'L', 'B', 'A'};
     const char kind = kLetters[static_cast<size_t>(*delivery)];
     std::vector<std::string> items = SplitText(m_pattern, ";", 0, true, false);
-    for (size_t i = 1; i < items.size(); ++i)
+    for (size_t i = 1; i < items.size() && w.CutAt.empty(); ++i)
       ReadPattern(m_Path, items[i], m_IncludeSubDirs, targets, kind, m_mask);
+    m_readCutAt = w.CutAt;
     if (*delivery == Delivery::Lists) OverflowCheck();
   }
 

@@ -101,6 +101,9 @@ class CBApiDir {
   bool Cancel() const { return m_Cancel; }
   void SetCancel(bool value);
   int32_t LastReadTime() const { return m_LastReadTime; }
+  // The folder at which the last read had to stop because the system ran out of descriptors or
+  // memory (what it delivered before is all it found); empty when the read was not cut short.
+  const std::string& ReadCutAt() const { return m_readCutAt; }
   int16_t ReadType() const { return m_ReadType; }
   void SetReadType(int32_t value);  // outside the 16-bit range: unchanged
   bool IncludeSubDirs() const { return m_IncludeSubDirs; }
@@ -199,6 +202,7 @@ class CBApiDir {
   int32_t m_CancelRefreshCount = 50;
   bool m_Cancel = false;
   int32_t m_LastReadTime = 0;
+  std::string m_readCutAt;
   int16_t m_ReadType = 3;
   bool m_IncludeSubDirs = false;
   std::string m_pattern = "*.*";

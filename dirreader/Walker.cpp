@@ -4,11 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
 
 #include "dirreader/ListProcs.h"
 #include "platform/core/FileAttributes.h"
 #include "platform/core/Hooks.h"
+#include "platform/core/ResourcesLeft.h"
 #include "support/Paths.h"
 #include "platform/core/PathSplit.h"
 
@@ -96,6 +99,9 @@ struct Level {
   }
 };
 
+// Opening failed for want of descriptors or memory, not because of the folder.
+bool OutOfResources(int error) { return error == EMFILE || error == ENFILE || error == ENOMEM; }
+
 bool SameFolder(int fd, const Level& level) {
   struct stat st;
   return fstat(fd, &st) == 0 && st.st_dev == level.dev && st.st_ino == level.ino;
@@ -115,12 +121,16 @@ class FolderWalk {
   FolderWalk& operator=(const FolderWalk&) = delete;
 
   void Run(const std::string& start) {
+    // Where few descriptors are left, the walk keeps at most half of them, so that the content
+    // check has the other half for its files.
+    if (const std::optional<uint64_t> left = platform::DescriptorsLeft())
+      m_keepOpen = std::clamp<uint64_t>(*left / 2, 1, kOpenLevels);
     // Only the start folder is normalised: paths the walk builds end with the separator already,
     // and a name's own blanks belong to it.
     m_folder = AddBackslash(start);
     Visit(nullptr);
     platform::FindEntry entry;
-    while (!m_levels.empty()) {
+    while (!m_levels.empty() && !Cut()) {
       if (!m_levels.back().Take(entry)) {
         Leave();
         continue;
@@ -150,7 +160,7 @@ class FolderWalk {
   bool Visit(const char* name) {
     platform::YieldToEvents();
     WalkState& w = Walk();
-    if (w.StopFlag) return false;
+    if (w.StopFlag || Cut()) return false;
     if (m_passMode == PassMode::MatchesThenSubfolders) {
       // The pattern pass of this folder alone is a visit of its own (yield and stop test).
       platform::YieldToEvents();
@@ -163,6 +173,7 @@ class FolderWalk {
     Level level;
     level.pathLen = m_folder.size();
     level.fd = name ? OpenChild(name) : platform::OpenFolder(m_folder);
+    if (level.fd < 0 && OutOfResources(errno)) return CutHere();
     if (level.fd >= 0) {
       if (m_passMode == PassMode::MatchesThenSubfolders) {
         // One listing serves this folder's matches (delivered now) and the search for subfolders
@@ -192,9 +203,49 @@ class FolderWalk {
     if (m_ctx.showStatus) WriteStatus(m_ctx, m_folder, false);
   }
 
+  // Opens the subfolder `name` of the deepest level; out of descriptors, with fewer levels kept
+  // open. -1 (errno set) when it cannot be opened.
   int OpenChild(const char* name) {
     int parent = m_levels.empty() ? -1 : m_levels.back().fd;
-    return parent < 0 ? -1 : platform::OpenSubFolder(parent, name);
+    if (parent < 0) {
+      errno = ENOENT;  // a level that could not be reached again: its folders are not there
+      return -1;
+    }
+    for (;;) {
+      const int fd = platform::OpenSubFolder(parent, name);
+      if (fd >= 0 || (errno != EMFILE && errno != ENFILE)) return fd;
+      if (!KeepFewerOpen()) return -1;
+    }
+  }
+
+  bool Cut() const { return !Walk().CutAt.empty(); }
+  // The walk cannot go on at m_folder: it stops there, and the reader tells its host where.
+  bool CutHere() {
+    Walk().CutAt = m_folder;
+    return false;
+  }
+
+  // Closes the level's descriptor, knowing what it is, so that the walk can tell it again when it
+  // climbs back to it.
+  static void CloseLevel(Level& level) {
+    struct stat st;
+    if (level.fd >= 0 && fstat(level.fd, &st) == 0) {
+      level.dev = st.st_dev;
+      level.ino = st.st_ino;
+    }
+    if (level.fd >= 0) close(level.fd);
+    level.fd = -1;
+  }
+
+  // Out of descriptors: closes the highest kept level but the deepest (the start folder stays
+  // open too), and keeps no more open from now on. False when there is none left to close.
+  bool KeepFewerOpen() {
+    if (m_firstOpen < 1) m_firstOpen = 1;
+    const size_t deepest = m_levels.size() - 1;
+    if (m_levels.empty() || m_firstOpen >= deepest) return false;
+    CloseLevel(m_levels[m_firstOpen++]);
+    m_keepOpen = deepest - m_firstOpen + 1;
+    return true;
   }
 
   void Push(Level&& level) {
@@ -202,17 +253,7 @@ class FolderWalk {
     // The start folder stays open; of the others only the deepest few.
     size_t top = m_levels.size() - 1;
     if (m_firstOpen < 1) m_firstOpen = 1;
-    if (top >= m_firstOpen + kOpenLevels) {
-      // What the level is, to know it again when the walk climbs back to it.
-      Level& old = m_levels[m_firstOpen++];
-      struct stat st;
-      if (old.fd >= 0 && fstat(old.fd, &st) == 0) {
-        old.dev = st.st_dev;
-        old.ino = st.st_ino;
-      }
-      if (old.fd >= 0) close(old.fd);
-      old.fd = -1;
-    }
+    if (top >= m_firstOpen + m_keepOpen) CloseLevel(m_levels[m_firstOpen++]);
   }
 
   // The deepest level is done: back to its parent, opened again if it was closed.
@@ -223,8 +264,12 @@ class FolderWalk {
       m_folder.resize(m_levels.back().pathLen);
       size_t top = m_levels.size() - 1;
       if (top > 0 && top < m_firstOpen) {
+        errno = 0;
         m_levels.back().fd = Reopen(top, done.fd);
         m_firstOpen = top;
+        // A level that cannot be reached again for want of descriptors would lose the rest of its
+        // entries without a word: the walk stops there.
+        if (m_levels.back().fd < 0 && OutOfResources(errno)) CutHere();
       }
     }
     if (done.fd >= 0) close(done.fd);
@@ -238,6 +283,7 @@ class FolderWalk {
       int fd = openat(childFd, "..", kFolderFlags);
       if (fd >= 0 && SameFolder(fd, m_levels[k])) return fd;
       if (fd >= 0) close(fd);
+      if (fd < 0 && OutOfResources(errno)) return -1;
     }
     size_t from = k;
     while (from > 0 && m_levels[from - 1].fd < 0) --from;
@@ -264,6 +310,7 @@ class FolderWalk {
   wildcard::Matcher m_all{"*"};
   std::vector<Level> m_levels;
   size_t m_firstOpen = 1;  // levels from here to the deepest hold their descriptors
+  size_t m_keepOpen = kOpenLevels;  // at most this many besides the start folder
   std::string m_folder;    // the deepest level's path (ends with the separator)
   std::string m_path;      // the path of the entry being delivered
 };

@@ -23,6 +23,9 @@ struct WalkState {
   int32_t FileCounter = 0;    // files delivered in the current read
   int32_t FolderCounter = 0;  // folders delivered in the current read
   bool Running = false;       // a read is in progress; a nested read is refused
+  // The folder at which the current read had to stop because descriptors or memory ran out;
+  // empty while it goes on.
+  std::string CutAt;
 };
 WalkState& Walk();
 
@@ -36,7 +39,9 @@ enum class EntryClass : uint8_t { None, File, Folder };
 
 // Folder descriptors a walk keeps open besides the start folder's: those of the deepest levels.
 // A level above them is opened again (and checked to be the same folder) when the walk climbs back
-// to it, so a tree of any depth is walked within a few descriptors.
+// to it, so a tree of any depth is walked within a few descriptors. Where the process runs out of
+// descriptors the walk keeps fewer, down to the start folder and the level being read; where even
+// those cannot be had, it stops and says where (WalkState::CutAt).
 constexpr size_t kOpenLevels = 16;
 
 // Where one kind of entry goes; at most one member is set. Kind "B" with no buffer only counts.

@@ -1,9 +1,12 @@
 #include "search/engine/CheckPool.h"
 
 #include <algorithm>
+#include <new>
+#include <optional>
 #include <system_error>
 
 #include "platform/core/PrivateDescriptors.h"
+#include "platform/core/ResourcesLeft.h"
 #include "platform/core/UsableCpus.h"
 
 namespace {
@@ -22,10 +25,31 @@ CheckThreads CheckThreads::Exactly(unsigned n) {
   return {n, n};
 }
 
+namespace {
+// What the walk's thread may still need of the address space besides the workers.
+constexpr uint64_t kOwnerReserve = 32u << 20;
+// A worker's read buffer and the rest it allocates.
+constexpr uint64_t kWorkerBuffers = 1u << 20;
+
+// Under an address-space limit (ulimit -v) as many workers as fit, leaving room for the walk:
+// each reserves a stack, and an allocator arena unless the threads share those.
+unsigned AffordableWorkers(unsigned wanted) {
+  std::optional<uint64_t> left = platform::AddressSpaceLeft();
+  if (!left) return wanted;
+  platform::ShareAllocatorArenas();
+  const uint64_t each =
+      platform::ThreadStackReservation() + platform::ThreadArenaReservation() + kWorkerBuffers;
+  const uint64_t room = *left > kOwnerReserve ? *left - kOwnerReserve : 0;
+  return static_cast<unsigned>(std::min<uint64_t>(wanted, room / each));
+}
+}  // namespace
+
 CheckPool::CheckPool(WalkOrderBuffer& entries, PreparedSearch search, CheckThreads threads,
                      const std::atomic<bool>& cancel)
-    : m_entries(entries), m_search(std::move(search)), m_cancel(cancel), m_most(threads.most) {
-  m_threads.reserve(std::max(threads.first, threads.most));
+    : m_entries(entries), m_search(std::move(search)), m_cancel(cancel) {
+  threads.first = AffordableWorkers(threads.first);
+  m_most = std::max(threads.first, AffordableWorkers(threads.most));
+  m_threads.reserve(std::max(threads.first, m_most));
   for (unsigned i = 0; i < threads.first; ++i) {
     if (!StartWorker(false)) {
       // No more threads to be had (a limit on processes): the ones there are do the work, and
@@ -108,8 +132,12 @@ void CheckPool::Work(bool added) {
     for (size_t i = 0; i < run.count; ++i) {
       cold = false;
       dirreader::FoundEntry& entry = m_entries.EntryAt(run.index[i]);
-      const FileAnswer answer =
-          m_cancel.load(std::memory_order_relaxed) ? FileAnswer::Lacks : scanner.Check(entry);
+      FileAnswer answer = FileAnswer::Lacks;
+      try {
+        if (!m_cancel.load(std::memory_order_relaxed)) answer = scanner.Check(entry);
+      } catch (const std::bad_alloc&) {
+        answer = FileAnswer::OutOfResources;
+      }
       NoteAnswer(cold);
       m_entries.Answer(run.index[i], answer);
     }

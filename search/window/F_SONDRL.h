@@ -13,6 +13,7 @@
 #include "dirreader/EntrySink.h"
 #include "platform/core/PropertyStore.h"
 #include "search/engine/CheckPool.h"
+#include "search/engine/SearchCriteria.h"
 
 class CBLineIn;
 class LastFileMenu;
@@ -142,6 +143,10 @@ class F_SONDRL : public QWidget, private dirreader::EntrySink {
   double OuterWidthTwips() const;
   double OuterHeightTwips() const;
 
+  // One search: the reader's walk with the run's content check. Returns why the run stopped short
+  // of searching everything (empty when it did not, or when it was stopped).
+  QString RunSearch(const SearchCriteria& criteria, const std::string& folder, const std::string& pattern,
+                    bool subfolders);
   // A listed entry of the run, in walk order, once its content check has answered: its row. False
   // at the row limit, which ends the run.
   bool Take(dirreader::FoundEntry&& entry) override;

@@ -7,6 +7,8 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <new>
+
 #include "dirreader/CBApiDir.h"
 #include "lineinput/CBLineIn.h"
 #include "platform/core/Hooks.h"
@@ -51,6 +53,27 @@ void F_SONDRL::cmdStart_Click() {
   m_CompareMode = criteria.compareMode;
   m_SearchBytes = criteria.searchBytes;
   const bool subfolders = m_chkSubDir->isChecked();
+  QString stoppedShort;
+  try {
+    stoppedShort = RunSearch(criteria, folder, pattern, subfolders);
+  } catch (const std::bad_alloc&) {
+    // The rows found so far stay; the status says why they are not all.
+    stoppedShort = QStringLiteral("zu wenig Speicher");
+  }
+  m_SearchBytes.clear();
+
+  QString status = QString::number(m_results->lvErg()->ListItems().Count()) + " Dateien gefunden";
+  if (!stoppedShort.isEmpty()) status += QStringLiteral(", Suche abgebrochen: ") + stoppedShort;
+  SetStatus(status);
+  m_cmdStart->setEnabled(true);
+  m_cmdStop->setEnabled(false);
+  m_running = false;
+  // The window was asked to close during the run; it has saved already and closes now.
+  if (m_closePending) close();
+}
+
+QString F_SONDRL::RunSearch(const SearchCriteria& criteria, const std::string& folder,
+                           const std::string& pattern, bool subfolders) {
   // The reader hands its entries to the run's content check, which hands the listed ones to Take
   // in walk order. Stop, New search and closing end the check of a large file in the middle, not
   // at its end.
@@ -66,18 +89,14 @@ void F_SONDRL::cmdStart_Click() {
   m_AD->SetPattern(pattern);
   // A stop, New search or close that came in while the window yielded above would be undone by
   // ReadContens, which starts with Cancel cleared: such a run ends before it walks.
-  if (!m_cancelRequested) {
-    m_AD->ReadContens();
-    run.Finish();
-  }
-  m_SearchBytes.clear();
-
-  SetStatus(QString::number(m_results->lvErg()->ListItems().Count()) + " Dateien gefunden");
-  m_cmdStart->setEnabled(true);
-  m_cmdStop->setEnabled(false);
-  m_running = false;
-  // The window was asked to close during the run; it has saved already and closes now.
-  if (m_closePending) close();
+  if (m_cancelRequested) return {};
+  m_AD->ReadContens();
+  run.Finish();
+  // Never a silent partial result: where the system ran out of descriptors or memory, say so.
+  const QString shortOf = QStringLiteral("zu wenig Dateideskriptoren oder Speicher bei ");
+  if (!m_AD->ReadCutAt().empty()) return shortOf + window::DisplayPath(m_AD->ReadCutAt());
+  if (run.OutOfResources()) return shortOf + window::DisplayPath(*run.OutOfResources());
+  return {};
 }
 
 void F_SONDRL::cmdStop_Click() { m_AD->SetCancel(true); }

@@ -341,3 +341,59 @@ TEST_F(CliProgram, ReaderThatWentAwayEndsTheTestOfALargeFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A chain of folders deeper than the walk keeps open, with four files on every level, one of them
+// holding "Rechnung".
+std::string DeepChain(const TestDir& dir, int levels) {
+  std::string rel = "tief";
+  for (int i = 0; i < levels; ++i) {
+    rel += "/d";
+    dir.File(rel + "/r.txt", "eine Rechnung");
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) dir.File(rel + "/" + name, "x");
+  }
+  return dir.Path("tief");
+}
+
+// Under few descriptors or little address space the program still lists everything (the walk
+// keeps fewer folders open, fewer threads check the files); where it cannot go on, it ends with
+// status 2 and says where, after what it printed: never a silent partial result, never an abort.
+TEST(CliResources, LimitsGiveTheWholeListingOrSayWhereTheyStopped) {
+  TestDir dir;
+  const int levels = 60;
+  const std::string deep = DeepChain(dir, levels);
+  const size_t entries = static_cast<size_t>(levels) * 5, hits = static_cast<size_t>(levels);
+  const std::string stopped = "dateisuche-cli: out of file descriptors or memory: the search stopped at ";
+  const struct {
+    const char* what;
+    std::string ulimit;
+    std::vector<std::string> args;
+    int status;
+    size_t lines;  // printed lines, when the status is 0
+  } cases[] = {
+      {"walk, 16 descriptors", "-n 16", {deep}, 0, entries},
+      {"walk, 8 descriptors", "-n 8", {deep}, 0, entries},
+      {"text on 8 threads, 16 descriptors", "-n 16", {"-j", "8", "-t", "rechnung", deep}, 0, hits},
+      {"text on the walk's thread, 9 descriptors", "-n 9", {"-j", "1", "-t", "rechnung", deep}, 0, hits},
+      {"walk, 4 descriptors", "-n 4", {deep}, 2, 0},
+      {"text, 6 descriptors", "-n 6", {"-j", "1", "-t", "rechnung", deep}, 2, 0},
+#if !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
+      // The sanitizers reserve terabytes of address space: no address-space limit for them.
+      {"text on 8 threads, 120 MB of address space", "-v 120000", {"-j", "8", "-t", "rechnung", deep}, 0, hits},
+#endif
+  };
+  for (const auto& c : cases) {
+    const Result r = clitest::RunProgramLimited(c.ulimit, c.args);
+    EXPECT_EQ(r.status, c.status) << c.what << ": " << r.err;
+    if (c.status == 0) {
+      EXPECT_EQ(Lines(r.out).size(), c.lines) << c.what;
+      EXPECT_EQ(r.err, "") << c.what;
+    } else {
+      EXPECT_EQ(r.err.rfind(stopped, 0), 0u) << c.what << ": " << r.err;
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.what << ": one line";
+    }
+  }
+}
+
+}  // namespace

@@ -32,8 +32,9 @@ struct Started {
 enum class SigPipe { Default, Ignored };
 
 // Starts the program. outFd >= 0: that descriptor is its standard output instead of a new pipe.
+// ulimit: options of the shell's ulimit (for example "-n 16") that the program runs under.
 inline Started StartProgram(const std::vector<std::string>& args, SigPipe sigpipe = SigPipe::Default,
-                            int outFd = -1) {
+                            int outFd = -1, const std::string& ulimit = std::string()) {
   Started s;
   int out[2] = {-1, -1}, err[2];
   if ((outFd < 0 && pipe(out) != 0) || pipe(err) != 0) return s;
@@ -43,6 +44,8 @@ inline Started StartProgram(const std::vector<std::string>& args, SigPipe sigpip
   posix_spawn_file_actions_adddup2(&actions, err[1], 2);
   if (outFd < 0) posix_spawn_file_actions_addclose(&actions, out[0]);
   posix_spawn_file_actions_addclose(&actions, err[0]);
+  // Nothing else of the test's: the program starts with the descriptors a shell would give it.
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
   // An ignored signal stays ignored in the new program; a default one is set explicitly.
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
@@ -58,11 +61,12 @@ inline Started StartProgram(const std::vector<std::string>& args, SigPipe sigpip
     sigaction(SIGPIPE, &ignore, &old);
   }
   std::vector<std::string> all = {DATEISUCHE_CLI};
+  if (!ulimit.empty()) all = {"/bin/sh", "-c", "ulimit " + ulimit + " && exec \"$0\" \"$@\"", DATEISUCHE_CLI};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
-  int spawned = posix_spawn(&s.pid, DATEISUCHE_CLI, &actions, &attr, argv.data(), environ);
+  int spawned = posix_spawn(&s.pid, all[0].c_str(), &actions, &attr, argv.data(), environ);
   if (sigpipe == SigPipe::Ignored) sigaction(SIGPIPE, &old, nullptr);
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
@@ -110,6 +114,12 @@ inline Result FinishProgram(Started& s) {
 // Runs the program with the arguments (no shell), collecting both outputs.
 inline Result RunProgram(const std::vector<std::string>& args) {
   Started s = StartProgram(args);
+  return FinishProgram(s);
+}
+
+// The same under resource limits (the shell's ulimit options, such as "-n 16" or "-v 120000").
+inline Result RunProgramLimited(const std::string& ulimit, const std::vector<std::string>& args) {
+  Started s = StartProgram(args, SigPipe::Default, -1, ulimit);
   return FinishProgram(s);
 }
 

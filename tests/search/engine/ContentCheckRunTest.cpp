@@ -24,6 +24,7 @@
 #include "platform/core/Hooks.h"
 #include "search/engine/ContentCheckRun.h"
 #include "tests/common/ContentTree.h"
+#include "tests/common/SpentDescriptors.h"
 #include "tests/common/TestDir.h"
 #include "tests/common/YieldHookGuard.h"
 #include "tests/dirreader/Recorder.h"
@@ -410,6 +411,36 @@ TEST(ContentCheckRun, ThreadsAskedForAreNeverExceeded) {
   if (grown <= 2) GTEST_SKIP() << "the file system gave every first piece from the cache";
   EXPECT_EQ(WorkersAfterColdRun(ColdFiles(dir, 200), CheckThreads::Exactly(2)), 2u);
   EXPECT_EQ(WorkersAfterColdRun(ColdFiles(dir, 50), CheckThreads::Exactly(1)), 0u) << "one thread: no pool";
+}
+
+}  // namespace
+
+namespace {
+
+// A file that cannot be opened because the process has no descriptor left is neither listed nor
+// taken for one without the text: the run ends there and says which file it was.
+TEST(ContentCheckRun, NoDescriptorLeftEndsTheRunAtTheFile) {
+  TestDir dir;
+  const std::string first = dir.File("a/eins.txt", "Nadel");
+  const std::string second = dir.File("b/zwei.txt", "Nadel");
+  dirreader::CBApiDir reader;
+  Entries delivered;
+  Output output([&](const dirreader::FoundEntry& e) {
+    delivered.push_back({e.path, e.Typ()});
+    return true;
+  });
+  ContentCheckRun run(reader, Needle(), Workers(0), output);
+  run.Take(dirreader::FoundEntry::FromWalk(first, platform::kAttrArchive));
+  bool goesOn = true;
+  {
+    SpentDescriptors spent;
+    ASSERT_TRUE(spent.AllSpent());
+    goesOn = run.Take(dirreader::FoundEntry::FromWalk(second, platform::kAttrArchive));
+  }
+  EXPECT_FALSE(goesOn);
+  EXPECT_EQ(run.OutOfResources(), second);
+  EXPECT_TRUE(reader.Cancel());
+  EXPECT_EQ(delivered, (Entries{{first, 0}}));
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "search/engine/ContentScanner.h"
 #include "search/engine/SearchCriteria.h"
 #include "tests/common/EntryCheck.h"
+#include "tests/common/SpentDescriptors.h"
 #include "tests/common/TestDir.h"
 #include "tests/common/YieldHookGuard.h"
 #include "tests/platform/core/AsOtherUser.h"
@@ -175,18 +176,13 @@ TEST(ContentScanner, OutOfDescriptorsGivesTheKeptFoldersBack) {
   EntryCheck scanner(Typed("nadel", false));
   for (int i = 0; i < 9; ++i) dir.File(Numbered("d", i) + "/f.txt", "eine NADEL");
   for (int i = 0; i < 8; ++i) ASSERT_TRUE(scanner.IsListed(dir.Path(Numbered("d", i) + "/f.txt")));
-  rlimit before{};
-  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
-  rlimit few = before;
-  few.rlim_cur = 256;
-  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
-  std::vector<int> spent;
-  for (int fd; (fd = dup(0)) >= 0;) spent.push_back(fd);
-  const int why = errno;
-  const bool found = scanner.IsListed(dir.Path("d8/f.txt"));
-  for (int fd : spent) close(fd);
-  setrlimit(RLIMIT_NOFILE, &before);
-  ASSERT_EQ(why, EMFILE);
+  bool allSpent = false, found = false;
+  {
+    SpentDescriptors spent;
+    allSpent = spent.AllSpent();
+    found = scanner.IsListed(dir.Path("d8/f.txt"));
+  }
+  ASSERT_TRUE(allSpent);
   EXPECT_TRUE(found);
 }
 

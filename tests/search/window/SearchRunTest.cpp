@@ -6,6 +6,10 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <fcntl.h>
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <ctime>
 #include <set>
 
@@ -377,6 +381,61 @@ TEST_F(SearchRunTest, HeaderClickSortsSizeAndDateByValueAscendingThenDescending)
     std::reverse(expected.begin(), expected.end());
     EXPECT_EQ(Rows(), expected);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Lowers the process's descriptor limit so that `spare` descriptors can still be opened, for one
+// scope.
+class FewDescriptors {
+ public:
+  explicit FewDescriptors(rlim_t spare) {
+    getrlimit(RLIMIT_NOFILE, &m_before);
+    // New descriptors take the lowest free numbers: the limit goes right below the free one
+    // after the spare ones.
+    rlim_t free = 0, limit = m_before.rlim_cur;
+    for (rlim_t fd = 0; fd < std::min<rlim_t>(m_before.rlim_cur, 65536); ++fd) {
+      if (fcntl(static_cast<int>(fd), F_GETFD) == -1 && ++free > spare) {
+        limit = fd;
+        break;
+      }
+    }
+    rlimit few = m_before;
+    few.rlim_cur = limit;
+    setrlimit(RLIMIT_NOFILE, &few);
+  }
+  ~FewDescriptors() { setrlimit(RLIMIT_NOFILE, &m_before); }
+
+ private:
+  rlimit m_before{};
+};
+
+// Where the system has no descriptors left for the walk, the window lists what it found and the
+// status line says that the search stopped short, and where; a partial result never looks whole.
+TEST_F(SearchRunTest, AWalkCutShortByTheSystemSaysSo) {
+  const std::string root = m_tree.Folder("tief");
+  std::string chain = "tief";
+  for (int i = 0; i < 6; ++i) {
+    chain += "/ebene";
+    m_tree.File(chain + "/datei.txt", "x");
+  }
+  F_SONDRL& w = Window();
+  // Whole with descriptors to spare; that search also lets the window set up what it opens once.
+  Search("*.*", root);
+  EXPECT_EQ(Status(), "12 Dateien gefunden");
+  {
+    FewDescriptors few(1);  // the start folder, and nothing below it
+    Search("*.*", root);
+  }
+  // What it found before it stopped is listed; where it stopped is below the start folder.
+  const std::string status = Status();
+  const std::string said = " Dateien gefunden, Suche abgebrochen: zu wenig Dateideskriptoren oder Speicher bei " + root + "/";
+  EXPECT_NE(status.find(said), std::string::npos) << status;
+  EXPECT_EQ(status.substr(0, status.find(' ')), std::to_string(Rows().size())) << status;
+  EXPECT_LT(Rows().size(), 12u);
+  EXPECT_TRUE(w.cmdStart()->isEnabled());
 }
 
 }  // namespace
