@@ -20,6 +20,7 @@
 #include "search/window/ApiDirView.h"
 #include "search/window/DesignApply.h"
 #include "search/window/PictureBox.h"
+#include "search/window/StatusLine.h"
 #include "search/window/Twips.h"
 #include "search/window/WindowDesign.h"
 
@@ -118,7 +119,7 @@ void F_SONDRL::CreateControls() {
   lvErg()->setParent(m_Cont);  // a new parent hides the list: show it again
   lvErg()->show();
   design(lvErg(), "lvErg");
-  m_lblStat = new QLabel(m_Cont);
+  m_lblStat = new window::StatusLine(m_Cont);
   design(m_lblStat, "lblStat");
   m_imgE = new QLabel(m_Cont);
   design(m_imgE, "imgE");

@@ -34,7 +34,15 @@ class ListView;
 namespace window {
 class ApiDirView;
 class PictureBox;
+class StatusLine;
 }
+
+// What ArrangeWindow does (its modes 0, 1 and 2).
+enum class ArrangeMode : int16_t {
+  Relayout = 0,  // after a size change
+  Expand = 1,    // to the form with the results
+  Collapse = 2,  // to the inputs only
+};
 
 // What the program hands the window besides its stored design.
 struct WindowOptions {
@@ -67,8 +75,7 @@ class F_SONDRL : public QWidget {
   void SetContentThreads(unsigned threads) { m_contentThreads = threads; }
 
   // --- Layout -----------------------------------------------------------------------------------
-  // 0 re-layout after a size change, 1 expanded (with results), 2 collapsed (inputs only).
-  void ArrangeWindow(int mode);
+  void ArrangeWindow(ArrangeMode mode);
   bool ResultsShown() const { return m_resultsShown; }
   // Outer minus inner size of the window, in twips.
   int NonClientHeight() const { return m_nonClientHeight; }
@@ -108,7 +115,7 @@ class F_SONDRL : public QWidget {
   window::ApiDirView* ADView() const { return m_ADView; }
   ResultList& Results() const { return *m_results; }
   platform::ListView* lvErg() const;
-  QLabel* lblStat() const { return m_lblStat; }
+  window::StatusLine* lblStat() const { return m_lblStat; }
   QLabel* imgE() const { return m_imgE; }
   QMenu* mnuPOP() const { return m_mnuPOP; }
   QtMenuArray& mnuPat() const { return *m_mnuPat; }
@@ -124,6 +131,8 @@ class F_SONDRL : public QWidget {
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Esc that no control took (an open list, menu or dialog takes its own): stops a running search.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void CreateControls();
@@ -155,6 +164,7 @@ class F_SONDRL : public QWidget {
   void txtsfor_Click();
   void txtsfor_LostFocusCombo();
   void lvErg_MouseUp(int button, double x, double y);
+  void lvErg_ContextMenuKey(double x, double y);
 
   WindowOptions m_options;
   platform::MemoryPropertyStore m_design;
@@ -176,7 +186,7 @@ class F_SONDRL : public QWidget {
   std::unique_ptr<dirreader::CBApiDir> m_AD;
   window::ApiDirView* m_ADView = nullptr;
   ResultList* m_results = nullptr;
-  QLabel* m_lblStat = nullptr;
+  window::StatusLine* m_lblStat = nullptr;
   QLabel* m_imgE = nullptr;
   QMenu* m_mnuPOP = nullptr;
   std::unique_ptr<QtMenuArray> m_mnuPat;

@@ -11,6 +11,7 @@
 #include "search/window/F_SONDRL.h"
 #include "search/window/PictureBox.h"
 #include "search/window/QtHooks.h"
+#include "search/window/StatusLine.h"
 #include "search/window/Twips.h"
 #include "support/LeadingNumber.h"
 
@@ -38,7 +39,7 @@ double F_SONDRL::OuterHeightTwips() const { return PixelsToTwipsY(height()) + m_
 
 void F_SONDRL::UpdateMinimumSize() {
   // The window manager keeps the user above the minimum sizes, so the window does not snap back
-  // after every drag; ArrangeWindow(0) enforces them as well.
+  // after every drag; a re-layout enforces them as well.
   const double minHeight = m_resultsShown ? kMinHeightExpanded : kMinHeightCollapsed;
   setMinimumSize(TwipsToPixelsX(kMinWidth - m_nonClientWidth),
                  TwipsToPixelsY(minHeight - m_nonClientHeight));
@@ -61,19 +62,19 @@ void F_SONDRL::MeasureFrame() {
   // The width of the loaded window was made with the nominal frame: it is the outer minimum
   // (the design width is less), now with the real one.
   if (first) SetWidth(this, TwipsToPixelsX(kMinWidth - m_nonClientWidth));
-  ArrangeWindow(0);
+  ArrangeWindow(ArrangeMode::Relayout);
 }
 
-void F_SONDRL::ArrangeWindow(int mode) {
-  if (mode == 1 || mode == 2) {
-    m_resultsShown = mode == 1;
+void F_SONDRL::ArrangeWindow(ArrangeMode mode) {
+  if (mode == ArrangeMode::Expand || mode == ArrangeMode::Collapse) {
+    m_resultsShown = mode == ArrangeMode::Expand;
     UpdateMinimumSize();
-    const int inner = mode == 1 ? TwipsToPixelsY(kExpandedInnerHeight)
-                                : m_C1->y() + m_C1->height() + TwipsToPixelsY(kMargin);
+    const int inner = m_resultsShown ? TwipsToPixelsY(kExpandedInnerHeight)
+                                     : m_C1->y() + m_C1->height() + TwipsToPixelsY(kMargin);
     SetHeight(this, inner);
     // A hidden window gets its resize event only when shown; lay it out now.
-    if (!isVisible()) ArrangeWindow(0);
-  } else if (mode == 0 && !m_arranging) {
+    if (!isVisible()) ArrangeWindow(ArrangeMode::Relayout);
+  } else if (mode == ArrangeMode::Relayout && !m_arranging) {
     m_arranging = true;
     if (OuterWidthTwips() < kMinWidth) SetWidth(this, TwipsToPixelsX(kMinWidth - m_nonClientWidth));
     const double minHeight = m_resultsShown ? kMinHeightExpanded : kMinHeightCollapsed;
@@ -101,9 +102,10 @@ void F_SONDRL::Cont_Resize() {
   m_lblStat->move(m_lblStat->x(), m_Cont->height() - m_lblStat->height() - TwipsToPixelsY(kMargin));
   const int listHeight = m_lblStat->y() - TwipsToPixelsY(kMargin);
   lvErg()->setGeometry(0, 0, m_Cont->width(), listHeight >= 0 ? listHeight : lvErg()->height());
-  // The picture sits in the lower right corner, over the status line.
+  // The picture sits in the lower right corner, over the status line: the line ends before it.
   m_imgE->move(m_Cont->width() - m_imgE->width(), m_Cont->height() - m_imgE->height());
   m_imgE->raise();
+  SetWidth(m_lblStat, m_imgE->x() - TwipsToPixelsX(kMargin) - m_lblStat->x());
 }
 
 void F_SONDRL::RestoreIfMaximizedCollapsed() {
@@ -115,7 +117,7 @@ void F_SONDRL::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   RestoreIfMaximizedCollapsed();
   MeasureFrame();
-  ArrangeWindow(0);
+  ArrangeWindow(ArrangeMode::Relayout);
 }
 
 void F_SONDRL::moveEvent(QMoveEvent* event) {

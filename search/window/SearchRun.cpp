@@ -16,6 +16,7 @@
 #include "search/window/LineText.h"
 #include "search/window/QtHooks.h"
 #include "search/window/SearchInput.h"
+#include "search/window/StatusLine.h"
 #include "support/Paths.h"
 
 using window::PathText;
@@ -57,7 +58,7 @@ void F_SONDRL::cmdStart_Click() {
       [this] { return m_AD->Cancel(); });
 
   ResetResults();
-  ArrangeWindow(1);
+  ArrangeWindow(ArrangeMode::Expand);
   m_cmdStart->setEnabled(false);
   m_cmdStop->setEnabled(true);
 
@@ -100,13 +101,13 @@ void F_SONDRL::cmdNew_Click() {
     showNormal();
     if (normal.isValid()) setGeometry(normal);
   }
-  ArrangeWindow(2);
+  ArrangeWindow(ArrangeMode::Collapse);
 }
 
 void F_SONDRL::ResetResults() {
   m_cmdStart->setEnabled(true);
   m_cmdStop->setEnabled(false);
-  m_results->lvErg()->ListItems().Clear();
+  m_results->ClearRows();
   m_results->CreateResultColumns();
 }
 
