@@ -113,6 +113,8 @@ void F_SONDRL::CreateControls() {
   ApplyPlacement(m_ADView, ControlDesign(m_design, "AD"));
 
   // Frame of the results.
+  SpaceOptionRows();
+
   m_Cont = new PictureBox(this);
   design(m_Cont, "Cont");
   m_results = new ResultList(this);
@@ -127,6 +129,7 @@ void F_SONDRL::CreateControls() {
   // Popup of the recent folders: the design holds its first element; the others are loaded by FM.
   m_mnuPOP = new QMenu(this);
   m_mnuPOP->setObjectName("mnuPOP");
+  m_mnuPOP->setAttribute(Qt::WA_WindowPropagation);  // a popup is a window: the window's font
   m_mnuPOP->setTitle(QString::fromStdString(m_design.Get("mnuPOP.Caption")));
   m_mnuPat = std::make_unique<QtMenuArray>(m_mnuPOP);
   m_mnuPat->AddExisting(1, m_mnuPOP->addAction(QString()));

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/PropertyStore.h"
 #include "search/engine/ContentCheckQueue.h"
@@ -77,6 +78,9 @@ class F_SONDRL : public QWidget {
   // --- Layout -----------------------------------------------------------------------------------
   void ArrangeWindow(ArrangeMode mode);
   bool ResultsShown() const { return m_resultsShown; }
+  // The outer width below which the window does not go, in twips: 7488, or more where the captions
+  // of the check boxes and option buttons need it in the window's font.
+  double MinimumWidthTwips() const;
   // Outer minus inner size of the window, in twips.
   int NonClientHeight() const { return m_nonClientHeight; }
   int NonClientWidth() const { return m_nonClientWidth; }
@@ -145,6 +149,9 @@ class F_SONDRL : public QWidget {
   void Cont_Resize();
   void RestoreIfMaximizedCollapsed();
   void UpdateMinimumSize();
+  // The check boxes and the option buttons, row by row, left to right.
+  std::array<std::vector<QWidget*>, 2> OptionRows() const;
+  void SpaceOptionRows();
   void MeasureFrame();
   double OuterWidthTwips() const;
   double OuterHeightTwips() const;

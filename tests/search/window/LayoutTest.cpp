@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QMenu>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -77,7 +80,8 @@ TEST_F(LayoutTest, LoadsCollapsedAndStartExpandsNewSearchCollapses) {
 
 TEST_F(LayoutTest, SizesBelowTheMinimumSnapBackInBothForms) {
   F_SONDRL& w = Window();
-  const int minWidth = PxX(7488 - w.NonClientWidth());
+  ASSERT_GE(w.MinimumWidthTwips(), 7488);
+  const int minWidth = PxX(w.MinimumWidthTwips() - w.NonClientWidth());
   struct Case {
     ArrangeMode mode;
     double minHeight;
@@ -144,10 +148,10 @@ TEST_F(LayoutTest, TheFrameIsMeasuredWhenShownAndTheMinimumSizesComeFromIt) {
   ASSERT_GT(outer.height(), w.height()) << "the platform draws a frame";
   EXPECT_EQ(w.NonClientHeight(), std::lround(PixelsToTwipsY(outer.height() - w.height())));
   EXPECT_EQ(w.NonClientWidth(), std::lround(PixelsToTwipsX(outer.width() - w.width())));
-  EXPECT_EQ(w.minimumWidth(), PxX(7488 - w.NonClientWidth()));
+  EXPECT_EQ(w.minimumWidth(), PxX(w.MinimumWidthTwips() - w.NonClientWidth()));
   EXPECT_EQ(w.minimumHeight(), PxY(2328 - w.NonClientHeight()));
   // The outer design width lies below the minimum: the loaded window has the minimum outer width.
-  EXPECT_EQ(w.width(), PxX(7488 - w.NonClientWidth()));
+  EXPECT_EQ(w.width(), PxX(w.MinimumWidthTwips() - w.NonClientWidth()));
   w.ArrangeWindow(ArrangeMode::Expand);
   Settle();
   EXPECT_EQ(w.minimumHeight(), PxY(3612 - w.NonClientHeight()));
@@ -289,8 +293,14 @@ TEST_F(LayoutTest, ControlsCarryTheirStoredDesign) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.control->objectName().toStdString());
     EXPECT_EQ(c.control->parentWidget(), c.parent);
-    EXPECT_EQ(c.control->pos(), QPoint(PxX(c.twips.x()), PxY(c.twips.y())));
-    // Check boxes and option buttons may grow to show their caption in a wider font.
+    // Check boxes and option buttons may grow to show their caption in a wider font, and move
+    // right where the one to their left grew.
+    if (c.control->inherits("QCheckBox") || c.control->inherits("QRadioButton")) {
+      EXPECT_GE(c.control->x(), PxX(c.twips.x()));
+      EXPECT_EQ(c.control->y(), PxY(c.twips.y()));
+    } else {
+      EXPECT_EQ(c.control->pos(), QPoint(PxX(c.twips.x()), PxY(c.twips.y())));
+    }
     if (c.twips.width() > 0) {
       EXPECT_GE(c.control->width(), PxX(c.twips.width()));
     }
@@ -338,6 +348,31 @@ TEST_F(LayoutTest, ControlsCarryTheirStoredDesign) {
   // The popup's first element is "@" in the design; the recent-folders object redraws it at load.
   EXPECT_EQ(window::LoadWindowDesign().Get("mnuPat(1).Caption"), "@");
   EXPECT_EQ(w.mnuPat().Caption(1), "&1: ");
+}
+
+// Check boxes, option buttons and the history lists (the text history and the recent folders)
+// have the font of the other controls. A caption that needs more room than the design gave it
+// shows whole: its control grows, the ones to its right move along, and the window is never so
+// narrow that the input frame cuts one off.
+TEST_F(LayoutTest, OptionsAndHistoryListsHaveTheFontOfTheOtherControls) {
+  F_SONDRL& w = Window();
+  const QFont font = Editor(w.txtFnam())->font();
+  ASSERT_DOUBLE_EQ(font.pointSizeF(), 8.25);
+  const std::vector<QWidget*> rows[] = {{w.chkSubDir(), w.chkBin()}, {w.optA(0), w.optA(1), w.optA(2), w.optA(3)}};
+  for (const auto& row : rows) {
+    for (size_t i = 0; i < row.size(); ++i) {
+      QWidget* control = row[i];
+      SCOPED_TRACE(control->objectName().toStdString());
+      EXPECT_EQ(control->font(), font);
+      EXPECT_GE(control->width(), control->sizeHint().width()) << "the caption is cut";
+      EXPECT_LE(control->geometry().right(), w.C1()->width() - 1) << "the frame cuts the caption";
+      if (i > 0) {
+        EXPECT_GT(control->x(), row[i - 1]->geometry().right()) << "covers its left neighbour";
+      }
+    }
+  }
+  EXPECT_EQ(w.txtsfor()->ComboControl()->view()->font(), font);
+  EXPECT_EQ(w.mnuPOP()->font(), font);
 }
 
 TEST(WindowDesignTest, AMissingDesignGivesEmptyValues) {
