@@ -211,6 +211,12 @@ void PutFilesOnClipboard(const std::vector<std::string>& paths, bool cut) {
   QApplication::clipboard()->setMimeData(data);
 }
 
+void PutPathsOnClipboard(const std::vector<std::string>& paths) {
+  QStringList lines;
+  for (const std::string& p : paths) lines << Shown(p);
+  QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+}
+
 std::string HomeTrashFolder() { return HomeTrashPlace().trash; }
 
 bool MoveToTrash(const std::string& path) {

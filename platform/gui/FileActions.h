@@ -24,6 +24,8 @@ bool ShowInFileManager(const std::vector<std::string>& paths);
 
 // The files as the file managers copy or cut them (uri list, GNOME and KDE formats, plain text).
 void PutFilesOnClipboard(const std::vector<std::string>& paths, bool cut);
+// The paths as plain text, one a line ("Pfad kopieren").
+void PutPathsOnClipboard(const std::vector<std::string>& paths);
 
 // Moves a file or folder to the user's trash (freedesktop.org layout). Nothing is ever deleted:
 // when the object cannot be moved into a trash on its own file system, it stays and the result is

@@ -6,8 +6,6 @@
 #include <cerrno>
 
 #include <QAction>
-#include <QApplication>
-#include <QClipboard>
 #include <QFile>
 #include <QInputDialog>
 #include <QMenu>
@@ -120,12 +118,9 @@ int32_t FileContextMenu::InvokeCommand(const InvokeCommandInfo& info) {
       if (m_paths.size() != 1) return E_INVALIDARG;
       Rename(info.hwnd);
       return S_OK;
-    case kCopyPath: {
-      QStringList lines;
-      for (const std::string& p : m_paths) lines << Shown(p);
-      QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+    case kCopyPath:
+      PutPathsOnClipboard(m_paths);
       return S_OK;
-    }
     case kProperties:
       ShowMessage("Eigenschaften", PropertiesText(m_paths).toStdString());
       return S_OK;

@@ -5,12 +5,15 @@
 #include <unordered_map>
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QCollator>
-#include <QCoreApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyledItemDelegate>
 
 #include "platform/core/Hooks.h"
 #include "platform/gui/ImageList.h"
@@ -285,6 +288,22 @@ class ListModel : public QAbstractTableModel {
   QPointer<ImageList> m_small;
 };
 
+// Rows one line high: a cell with a line break, or a glyph from a taller fallback font, would
+// otherwise make its row higher, and with uniform row heights every row as high as the first.
+class OneLineRowDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    QStyleOptionViewItem line = option;
+    initStyleOption(&line, index);
+    line.text = QStringLiteral("Xg");
+    const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+    size.setHeight(style->sizeFromContents(QStyle::CT_ItemViewItem, &line, QSize(), option.widget).height());
+    return size;
+  }
+};
+
 // --- ListItem ---
 
 bool ListItem::IsNothing() const { return !m_list || m_list->m_model->RowOf(m_param) < 0; }
@@ -381,6 +400,7 @@ ListView::ListView(QWidget* parent) : QTreeView(parent), m_model(new ListModel(t
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSortingEnabled(false);
   setIconSize(QSize(16, 16));
+  setItemDelegate(new OneLineRowDelegate(this));
   header()->setSectionsClickable(true);
   header()->setSectionsMovable(false);
   header()->setStretchLastSection(false);
@@ -426,6 +446,16 @@ ListItem ListView::SelectedItem() const {
   if (!i.isValid() || !selectionModel()->isRowSelected(i.row(), {})) return {};
   const auto* r = m_model->RowAt(i.row());
   return r ? ListItem(const_cast<ListView*>(this), r->param) : ListItem();
+}
+
+ListItem ListView::FocusedItem() const {
+  const auto* r = m_model->RowAt(selectionModel()->currentIndex().row());
+  return r ? ListItem(const_cast<ListView*>(this), r->param) : ListItem();
+}
+
+void ListView::ShowSortArrow(int column, int order) {
+  header()->setSortIndicatorShown(column >= 0);
+  if (column >= 0) header()->setSortIndicator(column, order == lvwDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 intptr_t ListView::SendListMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
@@ -542,6 +572,37 @@ int ShiftBits(Qt::KeyboardModifiers m) {
   return ((m & Qt::ShiftModifier) ? 1 : 0) | ((m & Qt::ControlModifier) ? 2 : 0) | ((m & Qt::AltModifier) ? 4 : 0);
 }
 }  // namespace
+
+QPointF ListView::KeyboardMenuPoint() const {
+  const QRect rows = viewport()->rect();
+  const QRect focused = visualRect(m_model->index(selectionModel()->currentIndex().row(), 0));
+  if (!focused.isValid() || !rows.intersects(focused)) return ToTwips(rows.topLeft());
+  return ToTwips(QPoint(std::max(focused.left(), rows.left()), std::min(focused.bottom(), rows.bottom())));
+}
+
+namespace {
+bool IsContextMenuKey(const QKeyEvent& e) {
+  return e.key() == Qt::Key_Menu || (e.key() == Qt::Key_F10 && e.modifiers() == Qt::ShiftModifier);
+}
+bool IsReturnKey(const QKeyEvent& e) {
+  return (e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter) && (e.modifiers() & ~Qt::KeypadModifier) == 0;
+}
+}  // namespace
+
+void ListView::keyPressEvent(QKeyEvent* e) {
+  if (IsContextMenuKey(*e)) {
+    const QPointF at = KeyboardMenuPoint();
+    emit ContextMenuKey(at.x(), at.y());
+  } else if (IsReturnKey(*e)) {
+    emit ReturnKey();
+  } else if (e->matches(QKeySequence::Copy)) {
+    emit CopyKey();
+  } else {
+    QTreeView::keyPressEvent(e);
+    return;
+  }
+  e->accept();
+}
 
 void ListView::mousePressEvent(QMouseEvent* e) {
   QModelIndex i = indexAt(e->position().toPoint());

@@ -6,9 +6,13 @@
 // selection, extended styles. Coordinates given to and by the control (mouse events, HitTest) are
 // twips relative to the control's own area (header included), as the host form works in twips.
 //
+// Rows are one line high, as in the common control, whatever a cell holds.
+//
 // Events, in the order one click raises them: MouseDown (press), ItemClick (release over the row
 // that was pressed, left button), MouseUp (release). DblClick follows a second press anywhere in the
-// control; ColumnClick a click on a header.
+// control; ColumnClick a click on a header. Keys raise ContextMenuKey (the Menu key or Shift+F10,
+// which Qt does not map on every platform), ReturnKey (Enter) and CopyKey (the platform's copy
+// keys, Ctrl+C): the control itself does nothing on these keys, as the common control does not.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -164,6 +168,12 @@ class ListView : public QTreeView {
   // full-row select, a column other than the first).
   ListItem HitTest(double x, double y) const;
   ListItem SelectedItem() const;
+  // The row with the keyboard focus (LVNI_FOCUSED); nothing when no row has it.
+  ListItem FocusedItem() const;
+
+  // The sort arrow in the header of a column (0-based) in an order's direction (lvwAscending,
+  // lvwDescending); a column below 0 shows none.
+  void ShowSortArrow(int column, int order);
 
   // --- Message-level interface ---
   // LVM_SETIMAGELIST through the event path; the previous list's handle, 0 when swallowed.
@@ -193,9 +203,15 @@ class ListView : public QTreeView {
   void MouseDown(int button, int shift, double x, double y);
   void MouseUp(int button, int shift, double x, double y);
   void DblClick();
+  // The keyboard asks for the context menu, to be shown at (x, y): below the start of the focused
+  // row, or at the top left of the rows when it is out of sight or there is none.
+  void ContextMenuKey(double x, double y);
+  void ReturnKey();
+  void CopyKey();
 
  protected:
   bool event(QEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
@@ -208,6 +224,7 @@ class ListView : public QTreeView {
 
   void ApplyColumnWidth(int column);
   QPointF ToTwips(const QPointF& viewportPos) const;
+  QPointF KeyboardMenuPoint() const;
   intptr_t DoSetImageList(int which, intptr_t handle);
 
   ListModel* m_model;

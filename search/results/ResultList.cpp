@@ -12,8 +12,11 @@
 #include <QWidget>
 
 #include "platform/core/Hooks.h"
+#include "platform/gui/FileActions.h"
 #include "platform/gui/ShellExecute.h"
+#include "search/results/OneLineText.h"
 #include "search/results/ResultCells.h"
+#include "support/listview/ColumnSpread.h"
 #include "support/listview/ListSort.h"
 #include "support/listview/ListStyles.h"
 #include "support/listview/RowIcons.h"
@@ -36,12 +39,23 @@ double TimeColumnTwips(const platform::ListView& list) {
 }
 }  // namespace
 
-ResultList::ResultList(QWidget* window) : QObject(window), m_window(window), m_list(new platform::ListView(window)) {
+namespace {
+constexpr int kNameColumn = 0, kFolderColumn = 1, kTypeColumn = 3;
+}  // namespace
+
+ResultList::ResultList(QWidget* window)
+    : QObject(window),
+      m_window(window),
+      m_list(new platform::ListView(window)),
+      // The folders are the longest texts: their column takes half the room.
+      m_spread(new ColumnSpread(*m_list, {{kFolderColumn, 2}, {kNameColumn, 1}, {kTypeColumn, 1}})) {
   m_list->setObjectName(QStringLiteral("lvErg"));
   connect(m_list, &platform::ListView::ColumnClick, this, &ResultList::ColumnClick);
   connect(m_list, &platform::ListView::ItemClick, this, &ResultList::ItemClick);
   connect(m_list, &platform::ListView::MouseDown, this, &ResultList::MouseDown);
   connect(m_list, &platform::ListView::DblClick, this, &ResultList::DblClick);
+  connect(m_list, &platform::ListView::ReturnKey, this, &ResultList::OpenFocusedRow);
+  connect(m_list, &platform::ListView::CopyKey, this, &ResultList::CopySelectedPaths);
 }
 
 void ResultList::InitResultList() {
@@ -62,17 +76,24 @@ void ResultList::CreateResultColumns() {
   columns.Add(QStringLiteral("Typ"), third, ColumnAlign::Left);
   columns.Add(QStringLiteral("Geändert am"), TimeColumnTwips(*m_list), ColumnAlign::Left);
   columns.Add(QStringLiteral("Attr"), 500, ColumnAlign::Left);
+  m_spread->TakeWidths();
+}
+
+void ResultList::ClearRows() {
+  m_list->ListItems().Clear();
+  // New rows come in walk order; only the control's own sort places them.
+  if (!m_list->Sorted()) m_list->ShowSortArrow(-1, platform::lvwAscending);
 }
 
 void ResultList::AddResultRow(const dirreader::FoundEntry& entry) {
   std::optional<struct stat> status;
   const ResultCells cells = MakeResultCells(entry, status);
-  platform::ListItem row = m_list->ListItems().Add(cells.name);
+  platform::ListItem row = m_list->ListItems().Add(OneLineText(cells.name));
   row.SetTag(cells.path);
   int iconIndex = 0;
   if (status) SetRowIcon(m_list, row, cells.path, *status, 0, entry.IsFolder(), iconIndex);
   else SetRowIcon(m_list, row, cells.path, 0, entry.IsFolder(), iconIndex);
-  row.SetSubItem(1, cells.folder);
+  row.SetSubItem(1, OneLineText(cells.folder));
   row.SetSubItem(2, cells.size);
   row.SetSubItem(3, cells.type);
   row.SetSubItem(4, cells.time);
@@ -88,6 +109,7 @@ void ResultList::ColumnClick(const platform::ColumnHeader& header) {
   if (column == 2) SortListView(*m_list, 2, lskSize, d);
   else if (column == 4) SortListView(*m_list, 4, lskDate, d);
   else m_list->SetSorted(true);
+  m_list->ShowSortArrow(column, d);
   m_sortOrders[static_cast<size_t>(column)] = static_cast<int16_t>(std::abs(d - 1));
 }
 
@@ -95,20 +117,32 @@ void ResultList::ItemClick(const platform::ListItem& item) { m_current = item; }
 
 void ResultList::MouseDown(int, int, double x, double y) { m_current = m_list->HitTest(x, y); }
 
-void ResultList::DblClick() {
-  if (m_current.IsNothing()) return;
-  ShellOpen(m_window, m_current.Tag(), std::string(), platform::SW_SHOWNORMAL);
+void ResultList::DblClick() { Open(m_current); }
+
+void ResultList::OpenFocusedRow() { Open(m_list->FocusedItem()); }
+
+void ResultList::Open(const platform::ListItem& row) {
+  if (row.IsNothing()) return;
+  ShellOpen(m_window, row.Tag(), std::string(), platform::SW_SHOWNORMAL);
 }
 
 void ResultList::CopyPathsToClipboard() {
   QString text;
   auto items = m_list->ListItems();
   for (int i = 1; i <= items.Count(); ++i)
-    text += QFile::decodeName(QByteArray::fromStdString(items.Item(i).Tag())) + QStringLiteral("\r\n");
+    text += QFile::decodeName(QByteArray::fromStdString(items.Item(i).Tag())) + QLatin1Char('\n');
   QClipboard* clipboard = QApplication::clipboard();
   clipboard->clear();
   clipboard->setText(text);
   platform::ShowMessage("Ergebnis", "Dateiliste in Zwischenablage kopiert !");
+}
+
+void ResultList::CopySelectedPaths() {
+  std::vector<std::string> paths;
+  auto items = m_list->ListItems();
+  for (int i = 1; i <= items.Count(); ++i)
+    if (items.Item(i).Selected()) paths.push_back(items.Item(i).Tag());
+  if (!paths.empty()) platform::PutPathsOnClipboard(paths);
 }
 
 int32_t ShellOpen(QWidget* owner, const std::string& file, const std::string& parameters, int show) {

@@ -1,7 +1,6 @@
 #include "search/window/DesignApply.h"
 
 #include <QAbstractButton>
-#include <QFont>
 #include <algorithm>
 #include <QFrame>
 #include <QLabel>
@@ -16,15 +15,10 @@ namespace {
 QString Text(const platform::PropertyStore& design, const char* key) {
   return QString::fromStdString(design.Get(key));
 }
-// The design was measured for a narrower font than most Linux desktops have: a caption that would
-// be cut is set in a condensed form of the font instead (not below three quarters of its width).
+// The design was measured for a narrower font than most Linux desktops have: a check box or option
+// button whose caption would be cut grows to show it whole, in the font of the other controls.
 void FitCaption(QAbstractButton* button) {
-  const int need = button->sizeHint().width();
-  if (need <= button->width() || need <= 0) return;
-  QFont font = button->font();
-  const int stretch = std::max(75, 100 * button->width() / need - 1);
-  font.setStretch(stretch);
-  button->setFont(font);
+  button->resize(std::max(button->width(), button->sizeHint().width()), button->height());
 }
 }  // namespace
 

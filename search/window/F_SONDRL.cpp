@@ -19,6 +19,7 @@
 #include "search/window/ApiDirView.h"
 #include "search/window/DesignApply.h"
 #include "search/window/PictureBox.h"
+#include "search/window/StatusLine.h"
 #include "search/window/Twips.h"
 #include "search/window/WindowDesign.h"
 
@@ -111,13 +112,15 @@ void F_SONDRL::CreateControls() {
   ApplyPlacement(m_ADView, ControlDesign(m_design, "AD"));
 
   // Frame of the results.
+  SpaceOptionRows();
+
   m_Cont = new PictureBox(this);
   design(m_Cont, "Cont");
   m_results = new ResultList(this);
   lvErg()->setParent(m_Cont);  // a new parent hides the list: show it again
   lvErg()->show();
   design(lvErg(), "lvErg");
-  m_lblStat = new QLabel(m_Cont);
+  m_lblStat = new window::StatusLine(m_Cont);
   design(m_lblStat, "lblStat");
   m_imgE = new QLabel(m_Cont);
   design(m_imgE, "imgE");
@@ -125,6 +128,7 @@ void F_SONDRL::CreateControls() {
   // Popup of the recent folders: the design holds its first element; the others are loaded by FM.
   m_mnuPOP = new QMenu(this);
   m_mnuPOP->setObjectName("mnuPOP");
+  m_mnuPOP->setAttribute(Qt::WA_WindowPropagation);  // a popup is a window: the window's font
   m_mnuPOP->setTitle(QString::fromStdString(m_design.Get("mnuPOP.Caption")));
   m_mnuPat = std::make_unique<QtMenuArray>(m_mnuPOP);
   m_mnuPat->AddExisting(1, m_mnuPOP->addAction(QString()));

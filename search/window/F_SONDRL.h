@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dirreader/EntrySink.h"
 #include "platform/core/PropertyStore.h"
@@ -36,7 +37,15 @@ class ListView;
 namespace window {
 class ApiDirView;
 class PictureBox;
+class StatusLine;
 }
+
+// What ArrangeWindow does (its modes 0, 1 and 2).
+enum class ArrangeMode : int16_t {
+  Relayout = 0,  // after a size change
+  Expand = 1,    // to the form with the results
+  Collapse = 2,  // to the inputs only
+};
 
 // What the program hands the window besides its stored design.
 struct WindowOptions {
@@ -70,9 +79,11 @@ class F_SONDRL : public QWidget, private dirreader::EntrySink {
   void SetContentThreads(unsigned threads) { m_checkThreads = CheckThreads::Exactly(threads); }
 
   // --- Layout -----------------------------------------------------------------------------------
-  // 0 re-layout after a size change, 1 expanded (with results), 2 collapsed (inputs only).
-  void ArrangeWindow(int mode);
+  void ArrangeWindow(ArrangeMode mode);
   bool ResultsShown() const { return m_resultsShown; }
+  // The outer width below which the window does not go, in twips: 7488, or more where the captions
+  // of the check boxes and option buttons need it in the window's font.
+  double MinimumWidthTwips() const;
   // Outer minus inner size of the window, in twips.
   int NonClientHeight() const { return m_nonClientHeight; }
   int NonClientWidth() const { return m_nonClientWidth; }
@@ -111,7 +122,7 @@ class F_SONDRL : public QWidget, private dirreader::EntrySink {
   window::ApiDirView* ADView() const { return m_ADView; }
   ResultList& Results() const { return *m_results; }
   platform::ListView* lvErg() const;
-  QLabel* lblStat() const { return m_lblStat; }
+  window::StatusLine* lblStat() const { return m_lblStat; }
   QLabel* imgE() const { return m_imgE; }
   QMenu* mnuPOP() const { return m_mnuPOP; }
   QtMenuArray& mnuPat() const { return *m_mnuPat; }
@@ -127,6 +138,8 @@ class F_SONDRL : public QWidget, private dirreader::EntrySink {
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Esc that no control took (an open list, menu or dialog takes its own): stops a running search.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void CreateControls();
@@ -139,6 +152,9 @@ class F_SONDRL : public QWidget, private dirreader::EntrySink {
   void Cont_Resize();
   void RestoreIfMaximizedCollapsed();
   void UpdateMinimumSize();
+  // The check boxes and the option buttons, row by row, left to right.
+  std::array<std::vector<QWidget*>, 2> OptionRows() const;
+  void SpaceOptionRows();
   void MeasureFrame();
   double OuterWidthTwips() const;
   double OuterHeightTwips() const;
@@ -162,6 +178,7 @@ class F_SONDRL : public QWidget, private dirreader::EntrySink {
   void txtsfor_Click();
   void txtsfor_LostFocusCombo();
   void lvErg_MouseUp(int button, double x, double y);
+  void lvErg_ContextMenuKey(double x, double y);
 
   WindowOptions m_options;
   platform::MemoryPropertyStore m_design;
@@ -183,7 +200,7 @@ class F_SONDRL : public QWidget, private dirreader::EntrySink {
   std::unique_ptr<dirreader::CBApiDir> m_AD;
   window::ApiDirView* m_ADView = nullptr;
   ResultList* m_results = nullptr;
-  QLabel* m_lblStat = nullptr;
+  window::StatusLine* m_lblStat = nullptr;
   QLabel* m_imgE = nullptr;
   QMenu* m_mnuPOP = nullptr;
   std::unique_ptr<QtMenuArray> m_mnuPat;

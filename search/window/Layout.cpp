@@ -1,8 +1,12 @@
 // Layout of F_SONDRL: the collapsed form (inputs only) and the expanded form (with the result
 // list), the minimum sizes and the Resize handlers of the window and its frames C1 and Cont.
+#include <algorithm>
+
+#include <QCheckBox>
 #include <QEvent>
 #include <QLabel>
 #include <QMoveEvent>
+#include <QRadioButton>
 #include <QResizeEvent>
 #include <QShowEvent>
 
@@ -11,6 +15,7 @@
 #include "search/window/F_SONDRL.h"
 #include "search/window/PictureBox.h"
 #include "search/window/QtHooks.h"
+#include "search/window/StatusLine.h"
 #include "search/window/Twips.h"
 #include "support/LeadingNumber.h"
 
@@ -24,6 +29,9 @@ constexpr double kMinHeightExpanded = 3612;
 constexpr double kMinHeightCollapsed = 2328;
 constexpr double kExpandedInnerHeight = 6120;
 
+// Between a check box or option button and the one to its right that its caption pushed along.
+constexpr double kOptionGap = 120;
+
 // Sets a width or height unless the platform would refuse it.
 void SetWidth(QWidget* w, int width) {
   if (w && width >= 0) w->resize(width, w->height());
@@ -33,14 +41,38 @@ void SetHeight(QWidget* w, int height) {
 }
 }  // namespace
 
+std::array<std::vector<QWidget*>, 2> F_SONDRL::OptionRows() const {
+  return {std::vector<QWidget*>{m_chkSubDir, m_chkBin},
+          std::vector<QWidget*>(m_optA.begin(), m_optA.end())};
+}
+
+void F_SONDRL::SpaceOptionRows() {
+  // A caption wider in the window's font than in the design's has made its control wider: the
+  // controls to its right move along rather than cover it.
+  for (const std::vector<QWidget*>& row : OptionRows())
+    for (size_t i = 1; i < row.size(); ++i) {
+      const int after = row[i - 1]->geometry().right() + 1 + TwipsToPixelsX(kOptionGap);
+      if (row[i]->x() < after) row[i]->move(after, row[i]->y());
+    }
+}
+
+double F_SONDRL::MinimumWidthTwips() const {
+  // The input frame is never so narrow that it cuts off a caption.
+  int rowsRight = 0;
+  for (const std::vector<QWidget*>& row : OptionRows())
+    for (const QWidget* control : row) rowsRight = std::max(rowsRight, control->geometry().right() + 1);
+  const double need = m_nonClientWidth + PixelsToTwipsX(m_C1->x() + rowsRight + m_C2->width()) + 2 * kMargin;
+  return std::max(kMinWidth, need);
+}
+
 double F_SONDRL::OuterWidthTwips() const { return PixelsToTwipsX(width()) + m_nonClientWidth; }
 double F_SONDRL::OuterHeightTwips() const { return PixelsToTwipsY(height()) + m_nonClientHeight; }
 
 void F_SONDRL::UpdateMinimumSize() {
   // The window manager keeps the user above the minimum sizes, so the window does not snap back
-  // after every drag; ArrangeWindow(0) enforces them as well.
+  // after every drag; a re-layout enforces them as well.
   const double minHeight = m_resultsShown ? kMinHeightExpanded : kMinHeightCollapsed;
-  setMinimumSize(TwipsToPixelsX(kMinWidth - m_nonClientWidth),
+  setMinimumSize(TwipsToPixelsX(MinimumWidthTwips() - m_nonClientWidth),
                  TwipsToPixelsY(minHeight - m_nonClientHeight));
 }
 
@@ -60,22 +92,23 @@ void F_SONDRL::MeasureFrame() {
   UpdateMinimumSize();
   // The width of the loaded window was made with the nominal frame: it is the outer minimum
   // (the design width is less), now with the real one.
-  if (first) SetWidth(this, TwipsToPixelsX(kMinWidth - m_nonClientWidth));
-  ArrangeWindow(0);
+  if (first) SetWidth(this, TwipsToPixelsX(MinimumWidthTwips() - m_nonClientWidth));
+  ArrangeWindow(ArrangeMode::Relayout);
 }
 
-void F_SONDRL::ArrangeWindow(int mode) {
-  if (mode == 1 || mode == 2) {
-    m_resultsShown = mode == 1;
+void F_SONDRL::ArrangeWindow(ArrangeMode mode) {
+  if (mode == ArrangeMode::Expand || mode == ArrangeMode::Collapse) {
+    m_resultsShown = mode == ArrangeMode::Expand;
     UpdateMinimumSize();
-    const int inner = mode == 1 ? TwipsToPixelsY(kExpandedInnerHeight)
-                                : m_C1->y() + m_C1->height() + TwipsToPixelsY(kMargin);
+    const int inner = m_resultsShown ? TwipsToPixelsY(kExpandedInnerHeight)
+                                     : m_C1->y() + m_C1->height() + TwipsToPixelsY(kMargin);
     SetHeight(this, inner);
     // A hidden window gets its resize event only when shown; lay it out now.
-    if (!isVisible()) ArrangeWindow(0);
-  } else if (mode == 0 && !m_arranging) {
+    if (!isVisible()) ArrangeWindow(ArrangeMode::Relayout);
+  } else if (mode == ArrangeMode::Relayout && !m_arranging) {
     m_arranging = true;
-    if (OuterWidthTwips() < kMinWidth) SetWidth(this, TwipsToPixelsX(kMinWidth - m_nonClientWidth));
+    if (OuterWidthTwips() < MinimumWidthTwips())
+      SetWidth(this, TwipsToPixelsX(MinimumWidthTwips() - m_nonClientWidth));
     const double minHeight = m_resultsShown ? kMinHeightExpanded : kMinHeightCollapsed;
     if (OuterHeightTwips() < minHeight) SetHeight(this, TwipsToPixelsY(minHeight - m_nonClientHeight));
     m_C2->move(width() - TwipsToPixelsX(kMargin) - m_C2->width(), m_C2->y());
@@ -101,9 +134,10 @@ void F_SONDRL::Cont_Resize() {
   m_lblStat->move(m_lblStat->x(), m_Cont->height() - m_lblStat->height() - TwipsToPixelsY(kMargin));
   const int listHeight = m_lblStat->y() - TwipsToPixelsY(kMargin);
   lvErg()->setGeometry(0, 0, m_Cont->width(), listHeight >= 0 ? listHeight : lvErg()->height());
-  // The picture sits in the lower right corner, over the status line.
+  // The picture sits in the lower right corner, over the status line: the line ends before it.
   m_imgE->move(m_Cont->width() - m_imgE->width(), m_Cont->height() - m_imgE->height());
   m_imgE->raise();
+  SetWidth(m_lblStat, m_imgE->x() - TwipsToPixelsX(kMargin) - m_lblStat->x());
 }
 
 void F_SONDRL::RestoreIfMaximizedCollapsed() {
@@ -115,7 +149,7 @@ void F_SONDRL::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   RestoreIfMaximizedCollapsed();
   MeasureFrame();
-  ArrangeWindow(0);
+  ArrangeWindow(ArrangeMode::Relayout);
 }
 
 void F_SONDRL::moveEvent(QMoveEvent* event) {

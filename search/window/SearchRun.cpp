@@ -19,6 +19,7 @@
 #include "search/window/LineText.h"
 #include "search/window/QtHooks.h"
 #include "search/window/SearchInput.h"
+#include "search/window/StatusLine.h"
 #include "support/Paths.h"
 
 using window::PathText;
@@ -80,7 +81,7 @@ QString F_SONDRL::RunSearch(const SearchCriteria& criteria, const std::string& f
   ContentCheckRun run(*m_AD, criteria, m_checkThreads, *this);
 
   ResetResults();
-  ArrangeWindow(1);
+  ArrangeWindow(ArrangeMode::Expand);
   m_cmdStart->setEnabled(false);
   m_cmdStop->setEnabled(true);
 
@@ -114,13 +115,13 @@ void F_SONDRL::cmdNew_Click() {
     showNormal();
     if (normal.isValid()) setGeometry(normal);
   }
-  ArrangeWindow(2);
+  ArrangeWindow(ArrangeMode::Collapse);
 }
 
 void F_SONDRL::ResetResults() {
   m_cmdStart->setEnabled(true);
   m_cmdStop->setEnabled(false);
-  m_results->lvErg()->ListItems().Clear();
+  m_results->ClearRows();
   m_results->CreateResultColumns();
 }
 

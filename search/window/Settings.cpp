@@ -67,7 +67,7 @@ void F_SONDRL::Load() {
   move(TwipsToPixelsX(kWindowPlace), TwipsToPixelsY(kWindowPlace));
   window::SetPathText(m_txtpat, kStartFolder);
   m_results->InitResultList();
-  ArrangeWindow(2);
+  ArrangeWindow(ArrangeMode::Collapse);
 
   m_FM = std::make_unique<LastFileMenu>();
   m_FM->RequestMenuName = [this](MenuArray*& mnu) { mnu = m_mnuPat.get(); };

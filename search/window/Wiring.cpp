@@ -1,6 +1,8 @@
 // Wiring of F_SONDRL: Enter in the input lines, the buttons of the name and folder lines, the
-// recent-folders popup, the text history rules and the context menu of the result list.
+// recent-folders popup, the text history rules, the context menu of the result list (by the right
+// button or the keyboard) and Esc for Stop.
 #include <QCursor>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 
@@ -47,6 +49,17 @@ void F_SONDRL::ConnectEvents() {
   m_mnuPat->Click = [this](int32_t index) { m_FM->SelectItem(index); };
   connect(lvErg(), &platform::ListView::MouseUp, this,
           [this](int button, int, double x, double y) { lvErg_MouseUp(button, x, y); });
+  connect(lvErg(), &platform::ListView::ContextMenuKey, this, &F_SONDRL::lvErg_ContextMenuKey);
+}
+
+void F_SONDRL::keyPressEvent(QKeyEvent* event) {
+  // Keys reach the window when the control that has the focus left them, so a line input has
+  // raised its own key events for Esc before.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_cmdStop->isEnabled()) {
+    m_cmdStop->click();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void F_SONDRL::PressStart() {
@@ -91,6 +104,10 @@ void F_SONDRL::txtsfor_Click() {
 
 void F_SONDRL::lvErg_MouseUp(int button, double x, double y) {
   if (button != kRightButton) return;
+  ShowSelectionMenu(static_cast<int32_t>(RoundHalfEven(x)), static_cast<int32_t>(RoundHalfEven(y)));
+}
+
+void F_SONDRL::lvErg_ContextMenuKey(double x, double y) {
   ShowSelectionMenu(static_cast<int32_t>(RoundHalfEven(x)), static_cast<int32_t>(RoundHalfEven(y)));
 }
 

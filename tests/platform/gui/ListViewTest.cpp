@@ -249,4 +249,20 @@ TEST_F(ListViewTest, RowIconAndOverlayComeFromTheSmallList) {
   EXPECT_EQ(row.SmallIcon(), 0);
 }
 
+// A row is one line high whatever its cells hold; with uniform row heights the first row's height
+// would be every row's.
+TEST_F(ListViewTest, RowsAreOneLineHighWhateverTheirCellsHold) {
+  list->show();
+  Fill({{"eins", "1"}});
+  const int oneLine = list->visualRect(list->model()->index(0, 0)).height();
+  ASSERT_GT(oneLine, 0);
+  for (const char* text : {"zwei\nzeilen", "drei\nganze\nzeilen", "trenner\u2028zeile", "gro\xC3\x9F \xF0\x9F\x93\x81"}) {
+    SCOPED_TRACE(text);
+    list->ListItems().Clear();
+    Fill({{text, "1"}, {"danach", "2"}});
+    EXPECT_EQ(list->visualRect(list->model()->index(0, 0)).height(), oneLine);
+    EXPECT_EQ(list->visualRect(list->model()->index(1, 1)).height(), oneLine);
+  }
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/gui/ImageList.h"
 #include "platform/gui/ShellExecute.h"
 #include "platform/gui/SystemIcons.h"
+#include "search/results/OneLineText.h"
 #include "support/listview/RowIcons.h"
 #include "support/listview/SystemImageLists.h"
 #include "tests/common/TestDir.h"
@@ -188,7 +189,9 @@ TEST_F(ResultListTest, DoubleClickOpensTheRowUnderThePointerOnly) {
   EXPECT_EQ(ShellOpen(window.get(), odd, "", platform::SW_SHOWNORMAL), platform::SE_ERR_FNF);
 }
 
-TEST_F(ResultListTest, CopyPutsEveryPathWithCrLfOnTheClipboard) {
+// Each path ends with LF, the line end of the platform: pasted into a terminal, a CR would become
+// part of the name.
+TEST_F(ResultListTest, CopyPutsEveryPathEndingInLfOnTheClipboard) {
   results->CopyPathsToClipboard();
   EXPECT_EQ(QApplication::clipboard()->text(), QString());
   ASSERT_EQ(messages.size(), 1u);
@@ -197,9 +200,26 @@ TEST_F(ResultListTest, CopyPutsEveryPathWithCrLfOnTheClipboard) {
   results->AddResultRow(dirreader::FoundEntry::FromTyp(a, 0));
   results->AddResultRow(dirreader::FoundEntry::FromTyp(b + "/", 1));
   results->CopyPathsToClipboard();
-  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), a + "\r\n" + b + "\r\n");
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), a + "\n" + b + "\n");
   EXPECT_EQ(messages.size(), 2u);
 }
 
-}  // namespace
+// Every character that would start a new line is shown as the mark; everything else stays.
+TEST(OneLineTextTest, LineBreaksBecomeAMark) {
+  struct Case {
+    const char16_t* text;
+    const char16_t* shown;
+  } cases[] = {
+      {u"zwei\nzeilen.txt", u"zwei⏎zeilen.txt"},
+      {u"alt\rmac", u"alt⏎mac"},
+      {u"win\r\ndows", u"win⏎⏎dows"},
+      {u"\v\f\u0085\u2028\u2029", u"⏎⏎⏎⏎⏎"},
+      {u"Tab\tund Leerzeichen ⏎", u"Tab\tund Leerzeichen ⏎"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(OneLineText(QString::fromUtf16(c.text)), QString::fromUtf16(c.shown))
+        << QString::fromUtf16(c.text).toStdString();
+  }
+}
 
+}  // namespace

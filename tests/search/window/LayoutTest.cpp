@@ -2,12 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QMenu>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QStyle>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -57,7 +61,7 @@ TEST_F(LayoutTest, LoadsCollapsedAndStartExpandsNewSearchCollapses) {
   EXPECT_EQ(w.C2()->frameShape(), QFrame::NoFrame);
   ExpectFramesFollow(w);
 
-  w.ArrangeWindow(1);
+  w.ArrangeWindow(ArrangeMode::Expand);
   Settle();
   EXPECT_TRUE(w.ResultsShown());
   EXPECT_EQ(w.height(), PxY(6120));
@@ -76,13 +80,14 @@ TEST_F(LayoutTest, LoadsCollapsedAndStartExpandsNewSearchCollapses) {
 
 TEST_F(LayoutTest, SizesBelowTheMinimumSnapBackInBothForms) {
   F_SONDRL& w = Window();
-  const int minWidth = PxX(7488 - w.NonClientWidth());
+  ASSERT_GE(w.MinimumWidthTwips(), 7488);
+  const int minWidth = PxX(w.MinimumWidthTwips() - w.NonClientWidth());
   struct Case {
-    int mode;
+    ArrangeMode mode;
     double minHeight;
-  } cases[] = {{1, 3612}, {2, 2328}};
+  } cases[] = {{ArrangeMode::Expand, 3612}, {ArrangeMode::Collapse, 2328}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.mode);
+    SCOPED_TRACE(static_cast<int>(c.mode));
     w.ArrangeWindow(c.mode);
     Settle();
     w.resize(100, 40);
@@ -92,7 +97,7 @@ TEST_F(LayoutTest, SizesBelowTheMinimumSnapBackInBothForms) {
     ExpectFramesFollow(w);
   }
   // Wider than the design: the inputs grow with the window.
-  w.ArrangeWindow(1);
+  w.ArrangeWindow(ArrangeMode::Expand);
   w.resize(minWidth + 300, PxY(6120));
   Settle();
   ExpectFramesFollow(w);
@@ -104,7 +109,7 @@ TEST_F(LayoutTest, OnlyTheExpandedFormStaysMaximized) {
   w.showMaximized();
   Settle();
   EXPECT_FALSE(w.isMaximized()) << "the collapsed form cannot be maximized";
-  w.ArrangeWindow(1);
+  w.ArrangeWindow(ArrangeMode::Expand);
   w.showMaximized();
   Settle();
   EXPECT_TRUE(w.isMaximized());
@@ -118,7 +123,7 @@ TEST_F(LayoutTest, OnlyTheExpandedFormStaysMaximized) {
 // maximized, with the collapsed height.
 TEST_F(LayoutTest, NewSearchFromMaximizedGivesBackTheNormalPlaceAndWidth) {
   F_SONDRL& w = Window();
-  w.ArrangeWindow(1);
+  w.ArrangeWindow(ArrangeMode::Expand);
   Settle();
   w.setGeometry(QRect(QPoint(130, 90), QSize(w.width() + 200, w.height() + 40)));
   Settle();
@@ -143,11 +148,11 @@ TEST_F(LayoutTest, TheFrameIsMeasuredWhenShownAndTheMinimumSizesComeFromIt) {
   ASSERT_GT(outer.height(), w.height()) << "the platform draws a frame";
   EXPECT_EQ(w.NonClientHeight(), std::lround(PixelsToTwipsY(outer.height() - w.height())));
   EXPECT_EQ(w.NonClientWidth(), std::lround(PixelsToTwipsX(outer.width() - w.width())));
-  EXPECT_EQ(w.minimumWidth(), PxX(7488 - w.NonClientWidth()));
+  EXPECT_EQ(w.minimumWidth(), PxX(w.MinimumWidthTwips() - w.NonClientWidth()));
   EXPECT_EQ(w.minimumHeight(), PxY(2328 - w.NonClientHeight()));
   // The outer design width lies below the minimum: the loaded window has the minimum outer width.
-  EXPECT_EQ(w.width(), PxX(7488 - w.NonClientWidth()));
-  w.ArrangeWindow(1);
+  EXPECT_EQ(w.width(), PxX(w.MinimumWidthTwips() - w.NonClientWidth()));
+  w.ArrangeWindow(ArrangeMode::Expand);
   Settle();
   EXPECT_EQ(w.minimumHeight(), PxY(3612 - w.NonClientHeight()));
   EXPECT_EQ(w.height(), PxY(6120)) << "expanded: the outer height is the frame plus 6120";
@@ -186,6 +191,76 @@ TEST_F(LayoutTest, TheTimeColumnIsWideEnoughForItsText) {
             QFontMetrics(w.lvErg()->font()).horizontalAdvance(time) + margins);
 }
 
+// The status line ends before the picture in the corner and shows a long folder with its middle
+// left out, the start and the end in sight, at every width; the whole text stays the label's.
+TEST_F(LayoutTest, TheStatusLineEndsBeforeThePictureAndLeavesOutTheMiddleOfALongFolder) {
+  F_SONDRL& w = Window();
+  w.ArrangeWindow(ArrangeMode::Expand);
+  QString folder = QStringLiteral("/home/anfang");
+  for (int i = 0; i < 40; ++i) folder += QStringLiteral("/mitte") + QString::number(i);
+  folder += QStringLiteral("/ende/");
+  w.lblStat()->setText(folder);
+  const int minWidth = w.width();
+  int shownBefore = 0;
+  for (int width : {minWidth, minWidth + 300, minWidth + 900}) {
+    SCOPED_TRACE(width);
+    w.resize(width, w.height());
+    Settle();
+    window::StatusLine* status = w.lblStat();
+    EXPECT_LE(status->geometry().right(), w.imgE()->x()) << "the line runs under the picture";
+    EXPECT_GE(status->width(), w.imgE()->x() - PxX(120)) << "the line takes the room up to the picture";
+    const QString shown = status->ShownText();
+    EXPECT_LE(status->fontMetrics().horizontalAdvance(shown), status->contentsRect().width());
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("/home/anfang/"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("/ende/"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    EXPECT_GT(shown.size(), shownBefore) << "a wider line shows more";
+    shownBefore = static_cast<int>(shown.size());
+    EXPECT_EQ(status->text(), folder);
+  }
+  // A text that fits is shown whole; a line break is shown as its mark.
+  w.lblStat()->setText(QStringLiteral("12 Dateien gefunden"));
+  EXPECT_EQ(w.lblStat()->ShownText(), QStringLiteral("12 Dateien gefunden"));
+  w.lblStat()->setText(QStringLiteral("/tmp/zwei\nzeilen/"));
+  EXPECT_EQ(w.lblStat()->ShownText(), QString::fromUtf8("/tmp/zwei⏎zeilen/"));
+}
+
+// A window wider than the columns need gives its room to the folder, name and type columns, the
+// folder column the most; at the narrower width again they have their first widths.
+TEST_F(LayoutTest, AWiderWindowGivesItsRoomToTheColumnsTheFolderColumnMost) {
+  TestDir tree;
+  tree.File("f/a.txt", "x");
+  Search("*.txt", tree.Path("f"));
+  F_SONDRL& w = Window();
+  QHeaderView* header = w.lvErg()->header();
+  auto widths = [&] {
+    std::vector<int> sizes;
+    for (int c = 0; c < header->count(); ++c) sizes.push_back(header->sectionSize(c));
+    return sizes;
+  };
+  const std::vector<int> first = widths();
+  ASSERT_EQ(first.size(), 6u);
+  const int designWidth = w.width();
+  const int columns = std::accumulate(first.begin(), first.end(), 0);
+  ASSERT_GT(columns, w.lvErg()->viewport()->width()) << "at the design size the columns overflow";
+
+  w.resize(designWidth + (columns - w.lvErg()->viewport()->width()) + 400, w.height());
+  Settle();
+  const std::vector<int> wide = widths();
+  EXPECT_EQ(std::accumulate(wide.begin(), wide.end(), 0), w.lvErg()->viewport()->width()) << "no room left empty";
+  const int name = wide[0] - first[0], folder = wide[1] - first[1], type = wide[3] - first[3];
+  EXPECT_GT(name, 0);
+  EXPECT_GT(type, 0);
+  EXPECT_GT(folder, name);
+  EXPECT_GT(folder, type);
+  EXPECT_EQ(name + folder + type, 400);
+  for (int c : {2, 4, 5}) EXPECT_EQ(wide[static_cast<size_t>(c)], first[static_cast<size_t>(c)]) << c;
+
+  w.resize(designWidth, w.height());
+  Settle();
+  EXPECT_EQ(widths(), first);
+}
+
 }  // namespace
 
 namespace {
@@ -218,8 +293,14 @@ TEST_F(LayoutTest, ControlsCarryTheirStoredDesign) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.control->objectName().toStdString());
     EXPECT_EQ(c.control->parentWidget(), c.parent);
-    EXPECT_EQ(c.control->pos(), QPoint(PxX(c.twips.x()), PxY(c.twips.y())));
-    // Check boxes and option buttons may grow to show their caption in a wider font.
+    // Check boxes and option buttons may grow to show their caption in a wider font, and move
+    // right where the one to their left grew.
+    if (c.control->inherits("QCheckBox") || c.control->inherits("QRadioButton")) {
+      EXPECT_GE(c.control->x(), PxX(c.twips.x()));
+      EXPECT_EQ(c.control->y(), PxY(c.twips.y()));
+    } else {
+      EXPECT_EQ(c.control->pos(), QPoint(PxX(c.twips.x()), PxY(c.twips.y())));
+    }
     if (c.twips.width() > 0) {
       EXPECT_GE(c.control->width(), PxX(c.twips.width()));
     }
@@ -267,6 +348,31 @@ TEST_F(LayoutTest, ControlsCarryTheirStoredDesign) {
   // The popup's first element is "@" in the design; the recent-folders object redraws it at load.
   EXPECT_EQ(window::LoadWindowDesign().Get("mnuPat(1).Caption"), "@");
   EXPECT_EQ(w.mnuPat().Caption(1), "&1: ");
+}
+
+// Check boxes, option buttons and the history lists (the text history and the recent folders)
+// have the font of the other controls. A caption that needs more room than the design gave it
+// shows whole: its control grows, the ones to its right move along, and the window is never so
+// narrow that the input frame cuts one off.
+TEST_F(LayoutTest, OptionsAndHistoryListsHaveTheFontOfTheOtherControls) {
+  F_SONDRL& w = Window();
+  const QFont font = Editor(w.txtFnam())->font();
+  ASSERT_DOUBLE_EQ(font.pointSizeF(), 8.25);
+  const std::vector<QWidget*> rows[] = {{w.chkSubDir(), w.chkBin()}, {w.optA(0), w.optA(1), w.optA(2), w.optA(3)}};
+  for (const auto& row : rows) {
+    for (size_t i = 0; i < row.size(); ++i) {
+      QWidget* control = row[i];
+      SCOPED_TRACE(control->objectName().toStdString());
+      EXPECT_EQ(control->font(), font);
+      EXPECT_GE(control->width(), control->sizeHint().width()) << "the caption is cut";
+      EXPECT_LE(control->geometry().right(), w.C1()->width() - 1) << "the frame cuts the caption";
+      if (i > 0) {
+        EXPECT_GT(control->x(), row[i - 1]->geometry().right()) << "covers its left neighbour";
+      }
+    }
+  }
+  EXPECT_EQ(w.txtsfor()->ComboControl()->view()->font(), font);
+  EXPECT_EQ(w.mnuPOP()->font(), font);
 }
 
 TEST(WindowDesignTest, AMissingDesignGivesEmptyValues) {

@@ -25,6 +25,7 @@
 #include "lineinput/CBLineIn.h"
 #include "platform/gui/ListView.h"
 #include "search/window/F_SONDRL.h"
+#include "search/window/StatusLine.h"
 #include "tests/common/TestDir.h"
 #include "tests/search/window/WindowTestApp.h"
 
