@@ -18,7 +18,7 @@ inline std::string ContentTreeSmallFile(int i) {
 }
 
 // smallFiles: how many small files the folder "viele" holds (every seventh a hit), so that a test
-// can give a tree with more entries than a queue holds at once.
+// can give a tree with more entries than a run's buffer holds at once.
 inline void MakeContentTree(const TestDir& dir, int smallFiles) {
   constexpr size_t kPiece = 256 * 1024;
   dir.File("oben.txt", "Die Nadel im Heuhaufen");

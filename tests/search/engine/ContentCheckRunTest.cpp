@@ -86,7 +86,7 @@ struct RunResult {
   bool readerCancelled = false;  // after the run
 };
 
-// One search of root for the tree's text with the queue in the reader's entry handler.
+// One search of root for the tree's text, the run being the reader's entry sink.
 RunResult SearchTree(const std::string& root, unsigned workers, const RunHooks& hooks = {},
                      const SearchCriteria& criteria = Needle()) {
   YieldHookGuard guard;
@@ -98,7 +98,7 @@ RunResult SearchTree(const std::string& root, unsigned workers, const RunHooks& 
   const auto onOwner = [owner](const char* what) {
     if (std::this_thread::get_id() != owner) ADD_FAILURE() << what << " on a worker thread";
   };
-  // Set before the queue, which puts its own yield in front of it.
+  // Set before the run, which puts its own yield in front of it.
   platform::SetYieldHook([&] {
     onOwner("yield");
     if (hooks.atYield) hooks.atYield(reader, ++yields);
@@ -153,7 +153,7 @@ TEST(ContentCheckRun, HitsInWalkOrderForEveryWorkerCount) {
   for (unsigned workers : kWorkerCounts) {
     EXPECT_EQ(SearchTree(dir.Root(), workers).delivered, expected) << workers << " workers";
     // A host whose row handler lets the window pump its events: the yield comes back into the
-    // queue in the middle of a delivery.
+    // run in the middle of a delivery.
     RunHooks hooks;
     hooks.afterDeliver = [](dirreader::CBApiDir&, size_t) { platform::YieldToEvents(); };
     EXPECT_EQ(SearchTree(dir.Root(), workers, hooks).delivered, expected)
