@@ -87,7 +87,9 @@ void CBLineInPrivate::EditorTextChanged(QWidget* editor) {
     TrimMemo(!memFromCode);
   }
   if (silent) return;
-  const int ownStyle = editor == txt ? 0 : editor == txi ? 4 : 2;
+  const EditorStyle ownStyle = editor == txt   ? EditorStyle::TextBox
+                               : editor == txi ? EditorStyle::FramedTextBox
+                                               : EditorStyle::MultiLine;
   if (controlStyle != ownStyle) return;
   ClearMultiStringGrey();
   emit q->Change();
@@ -95,7 +97,7 @@ void CBLineInPrivate::EditorTextChanged(QWidget* editor) {
 
 // The text of the combo in use changed, typed, picked or set from code.
 void CBLineInPrivate::ComboTextChanged() {
-  if (controlStyle != 1) return;
+  if (controlStyle != EditorStyle::Combo) return;
   ClearMultiStringGrey();
   emit q->Change();
 }
