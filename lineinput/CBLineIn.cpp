@@ -57,14 +57,14 @@ void CBLineInPrivate::CreateChildren() {
   txt->setObjectName(QStringLiteral("txt"));
   txt->hide();
 
-  cmb0 = new QComboBox(q);
+  cmb0 = new LineComboBox(q);
   cmb0->setObjectName(QStringLiteral("cmb0"));
   cmb0->setEditable(true);
   cmb0->setInsertPolicy(QComboBox::NoInsert);  // Enter never adds an item by itself
   cmb0->setCompleter(nullptr);                 // nor completes the typed text
   cmb0->hide();
 
-  cmb2 = new QComboBox(q);
+  cmb2 = new LineComboBox(q);
   cmb2->setObjectName(QStringLiteral("cmb2"));
   cmb2->hide();
   // The open list shows ComboLines items in every style (some show a menu otherwise).
@@ -131,8 +131,8 @@ void CBLineInPrivate::CreateChildren() {
   QObject::connect(txi, &QLineEdit::textChanged, q, [this] { EditorTextChanged(txi); });
   QObject::connect(mem, &QPlainTextEdit::textChanged, q, [this] { EditorTextChanged(mem); });
   QObject::connect(cmb0->lineEdit(), &QLineEdit::textEdited, q, [this] { ComboTextChanged(); });
-  QObject::connect(cmb0, &QComboBox::activated, q, [this] { ComboItemActivated(); });
-  QObject::connect(cmb2, &QComboBox::activated, q, [this] { ComboItemActivated(); });
+  QObject::connect(cmb0, &QComboBox::activated, q, [this] { ComboItemActivated(cmb0); });
+  QObject::connect(cmb2, &QComboBox::activated, q, [this] { ComboItemActivated(cmb2); });
   QObject::connect(chk, &QCheckBox::stateChanged, q, [this] {
     bool value = q->Value();
     emit q->CheckBoxChanged(value);

@@ -19,6 +19,7 @@
 #include "lineinput/FilterKey.h"
 #include "lineinput/KeyAscii.h"
 #include "lineinput/KeyEvents.h"
+#include "lineinput/LineInputParts.h"
 
 short MouseButtonCode(Qt::MouseButton button) {
   switch (button) {
@@ -102,9 +103,11 @@ void CBLineInPrivate::ComboTextChanged() {
   emit q->Change();
 }
 
-void CBLineInPrivate::ComboItemActivated() {
+// An entry chosen in a combo. Only a pick from the opened list is a click; browsing the closed
+// box with the keys or the wheel only shows another entry.
+void CBLineInPrivate::ComboItemActivated(const LineComboBox* from) {
   ComboTextChanged();
-  emit q->Click();
+  if (!from->Browsing()) emit q->Click();
 }
 
 void CBLineIn::FireEventChange() { emit Change(); }

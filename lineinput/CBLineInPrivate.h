@@ -11,6 +11,7 @@
 #include "lineinput/LineInputStyles.h"
 
 class InnerFieldFrame;
+class LineComboBox;
 class OutlineShape;
 class QCheckBox;
 class QComboBox;
@@ -106,7 +107,7 @@ class CBLineInPrivate {
   bool HandleDrop(QWidget* target, QEvent* event);
   void EditorTextChanged(QWidget* editor);
   void ComboTextChanged();
-  void ComboItemActivated();
+  void ComboItemActivated(const LineComboBox* from);
 
   void Notify(const char* name) { emit q->PropertyChanged(QString::fromLatin1(name)); }
 
@@ -116,8 +117,8 @@ class CBLineInPrivate {
   QLabel* lbl = nullptr;
   QCheckBox* chk = nullptr;
   QLineEdit* txt = nullptr;
-  QComboBox* cmb0 = nullptr;
-  QComboBox* cmb2 = nullptr;
+  LineComboBox* cmb0 = nullptr;
+  LineComboBox* cmb2 = nullptr;
   QPlainTextEdit* mem = nullptr;
   QLabel* anz = nullptr;
   InnerFieldFrame* con = nullptr;
