@@ -1,4 +1,4 @@
-// CBLineIn: children, new instance, loading and saving, ambient values, plain properties.
+// CBLineIn: children, their colours, ambient values, construction, and the properties' get and set.
 #include "lineinput/CBLineIn.h"
 
 #include <QCheckBox>
@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "lineinput/CBLineInPrivate.h"
+#include "lineinput/CBLineInPropertyTable.h"
 #include "lineinput/LineInputParts.h"
 #include "lineinput/OleColor.h"
 #include "platform/core/Hooks.h"
@@ -56,14 +57,14 @@ void CBLineInPrivate::CreateChildren() {
   txt->setObjectName(QStringLiteral("txt"));
   txt->hide();
 
-  cmb0 = new QComboBox(q);
+  cmb0 = new LineComboBox(q);
   cmb0->setObjectName(QStringLiteral("cmb0"));
   cmb0->setEditable(true);
   cmb0->setInsertPolicy(QComboBox::NoInsert);  // Enter never adds an item by itself
   cmb0->setCompleter(nullptr);                 // nor completes the typed text
   cmb0->hide();
 
-  cmb2 = new QComboBox(q);
+  cmb2 = new LineComboBox(q);
   cmb2->setObjectName(QStringLiteral("cmb2"));
   cmb2->hide();
   // The open list shows ComboLines items in every style (some show a menu otherwise).
@@ -130,8 +131,8 @@ void CBLineInPrivate::CreateChildren() {
   QObject::connect(txi, &QLineEdit::textChanged, q, [this] { EditorTextChanged(txi); });
   QObject::connect(mem, &QPlainTextEdit::textChanged, q, [this] { EditorTextChanged(mem); });
   QObject::connect(cmb0->lineEdit(), &QLineEdit::textEdited, q, [this] { ComboTextChanged(); });
-  QObject::connect(cmb0, &QComboBox::activated, q, [this] { ComboItemActivated(); });
-  QObject::connect(cmb2, &QComboBox::activated, q, [this] { ComboItemActivated(); });
+  QObject::connect(cmb0, &QComboBox::activated, q, [this] { ComboItemActivated(cmb0); });
+  QObject::connect(cmb2, &QComboBox::activated, q, [this] { ComboItemActivated(cmb2); });
   QObject::connect(chk, &QCheckBox::stateChanged, q, [this] {
     bool value = q->Value();
     emit q->CheckBoxChanged(value);
@@ -222,12 +223,6 @@ void CBLineInPrivate::SetAnzCaption(const QString& text) {
   } else {
     anz->setText(text);
   }
-}
-
-void CBLineInPrivate::SetLabelCaption(const QString& text) {
-  caption = RightTrimmed(text);
-  lbl->setText(caption);
-  chk->setText(caption);
 }
 
 void CBLineInPrivate::SetPasswordCharOf(QLineEdit* e, const QString& ch) {
@@ -383,152 +378,107 @@ void CBLineIn::AboutBox() {
 }
 
 // --- Plain properties -----------------------------------------------------------------------------------
+// A set stores through the property's row, which says where the value lives; then come the steps
+// the property runs after it, and last the container's notification under the row's key.
+
+using namespace lineprops;
 
 namespace {
 enum class Then { Nothing, Redraw };
 
-// The set of a value the control keeps: stored when `accepted`, the layout pass where the
-// property asks for one, then the container's notification under the property's name.
-template <typename T, typename U>
-void SetStored(CBLineInPrivate& d, T& field, const U& value, const char* name,
-               Then then = Then::Nothing, bool accepted = true) {
-  if (accepted) field = value;
+void Set(CBLineInPrivate& d, const PropertyRow& row, const PropertyValue& value,
+         Then then = Then::Nothing) {
+  StoreThrough(d, row, value);
   if (then == Then::Redraw) d.q->RedrawControl();
-  d.Notify(name);
+  d.Notify(row.key);
 }
 }  // namespace
 
-int CBLineIn::ControlStyle() const { return d->controlStyle; }
+int CBLineIn::ControlStyle() const { return static_cast<int>(d->controlStyle); }
 void CBLineIn::SetControlStyle(int value) {
-  d->controlStyle = value;
+  StoreThrough(*d, kControlStyle, value);
   d->ParentInnerControls();
   d->SelectComboControl();
   RedrawControl();
-  d->Notify("ControlStyle");
+  d->Notify(kControlStyle.key);
 }
 
 int CBLineIn::ComboStyle() const { return d->comboStyle; }
 void CBLineIn::SetComboStyle(int value) {
-  d->comboStyle = value;
+  StoreThrough(*d, kComboStyle, value);
   d->SelectComboControl();
-  d->Notify("ComboStyle");
+  d->Notify(kComboStyle.key);
 }
 
 int CBLineIn::ComboLines() const { return d->comboLines; }
 void CBLineIn::SetComboLines(int value) {
-  if (FitsShort(value)) d->comboLines = value;
+  StoreThrough(*d, kComboLines, value);
   d->SizeComboList();
-  d->Notify("ComboLines");
+  d->Notify(kComboLines.key);
 }
 
 int CBLineIn::LabelWidth() const { return d->labelWidth; }
-void CBLineIn::SetLabelWidth(int value) {
-  SetStored(*d, d->labelWidth, value, "LabelWidth", Then::Redraw, FitsShort(value));
-}
+void CBLineIn::SetLabelWidth(int value) { Set(*d, kLabelWidth, value, Then::Redraw); }
 int CBLineIn::FixedBlockWidth() const { return d->fixedBlockWidth; }
-void CBLineIn::SetFixedBlockWidth(int value) {
-  SetStored(*d, d->fixedBlockWidth, value, "FixedBlockWidth", Then::Redraw, FitsTwips(value));
-}
+void CBLineIn::SetFixedBlockWidth(int value) { Set(*d, kFixedBlockWidth, value, Then::Redraw); }
 int CBLineIn::ButtonWidth() const { return d->buttonWidth; }
 void CBLineIn::SetButtonWidth(int value) {
-  if (value == 0) value = d->controlStyle == 4 ? d->txt->height() - 4 : 32;
-  SetStored(*d, d->buttonWidth, value, "ButtonWidth", Then::Redraw, FitsShort(value));
+  if (value == 0) value = d->controlStyle == EditorStyle::FramedTextBox ? d->txt->height() - 4 : 32;
+  Set(*d, kButtonWidth, value, Then::Redraw);
 }
 int CBLineIn::ControlDistance() const { return d->controlDistance; }
-void CBLineIn::SetControlDistance(int value) {
-  SetStored(*d, d->controlDistance, value, "ControlDistance", Then::Redraw, FitsShort(value));
-}
+void CBLineIn::SetControlDistance(int value) { Set(*d, kControlDistance, value, Then::Redraw); }
 int CBLineIn::TopDistance() const { return d->topDistance; }
-void CBLineIn::SetTopDistance(int value) {
-  SetStored(*d, d->topDistance, value, "TopDistance", Then::Redraw, FitsShort(value));
-}
+void CBLineIn::SetTopDistance(int value) { Set(*d, kTopDistance, value, Then::Redraw); }
 int CBLineIn::LeftOffset() const { return d->leftOffset; }
-void CBLineIn::SetLeftOffset(int value) {
-  SetStored(*d, d->leftOffset, value, "LeftOffset", Then::Redraw, FitsShort(value));
-}
+void CBLineIn::SetLeftOffset(int value) { Set(*d, kLeftOffset, value, Then::Redraw); }
 
 bool CBLineIn::ButtonShow() const { return d->buttonShow; }
-void CBLineIn::SetButtonShow(bool value) { SetStored(*d, d->buttonShow, value, "ButtonShow", Then::Redraw); }
+void CBLineIn::SetButtonShow(bool value) { Set(*d, kButtonShow, value, Then::Redraw); }
 bool CBLineIn::CheckboxShow() const { return d->checkboxShow; }
-void CBLineIn::SetCheckboxShow(bool value) {
-  SetStored(*d, d->checkboxShow, value, "CheckboxShow", Then::Redraw);
-}
+void CBLineIn::SetCheckboxShow(bool value) { Set(*d, kCheckboxShow, value, Then::Redraw); }
 bool CBLineIn::GreyControl() const { return d->greyControl; }
-void CBLineIn::SetGreyControl(bool value) {
-  SetStored(*d, d->greyControl, value, "GreyControl", Then::Redraw);
-}
+void CBLineIn::SetGreyControl(bool value) { Set(*d, kGreyControl, value, Then::Redraw); }
+// Run-time only: no row.
 bool CBLineIn::MultiStringGrey() const { return d->multiStringGrey; }
 void CBLineIn::SetMultiStringGrey(bool value) {
-  SetStored(*d, d->multiStringGrey, value, "MultiStringGrey", Then::Redraw);
+  d->multiStringGrey = value;
+  RedrawControl();
+  d->Notify("MultiStringGrey");
 }
 
 bool CBLineIn::ShowImage() const { return !d->img->isHidden(); }
-void CBLineIn::SetShowImage(bool value) {
-  d->img->setVisible(value);
-  RedrawControl();
-  d->Notify("ShowImage");
-}
+void CBLineIn::SetShowImage(bool value) { Set(*d, kShowImage, value, Then::Redraw); }
 
 QPixmap CBLineIn::LinePicture() const { return d->img->pixmap(); }
 void CBLineIn::SetLinePicture(const QPixmap& picture) {
-  d->img->setPixmap(picture);
-  d->img->adjustSize();
-  RedrawControl();
-  d->Notify("LinePicture");
+  Set(*d, kLinePicture, picture, Then::Redraw);
 }
 
 QString CBLineIn::Caption() const { return d->caption; }
-void CBLineIn::SetCaption(const QString& value) {
-  d->SetLabelCaption(value);
-  d->Notify("Caption");
-}
+void CBLineIn::SetCaption(const QString& value) { Set(*d, kCaption, RightTrimmed(value)); }
 
 QFont CBLineIn::LabelFont() const { return d->lbl->font(); }
-void CBLineIn::SetLabelFont(const QFont& value) {
-  d->lbl->setFont(value);
-  d->chk->setFont(value);
-  RedrawControl();
-  d->Notify("LabelFont");
-}
+void CBLineIn::SetLabelFont(const QFont& value) { Set(*d, kLabelFont, value, Then::Redraw); }
 
 CBLineIn::OleColor CBLineIn::LabelForeColor() const { return CBLineInPrivate::ForeColorOf(d->lbl); }
-void CBLineIn::SetLabelForeColor(OleColor value) {
-  d->SetForeColorOf(d->lbl, value);
-  d->SetForeColorOf(d->chk, value);
-  d->Notify("LabelForeColor");
-}
+void CBLineIn::SetLabelForeColor(OleColor value) { Set(*d, kLabelForeColor, value); }
 
 int CBLineIn::LabelAlignment() const { return d->labelAlignment; }
 void CBLineIn::SetLabelAlignment(int value) {
-  if (value >= 0 && value <= 2) {
-    d->labelAlignment = value;
-    d->lbl->setAlignment(AlignmentFlags(value));
-  }
-  d->Notify("LabelAlignment");
+  // The row keeps the alignment as the text it is stored as.
+  if (value >= 0 && value <= 2) StoreThrough(*d, kLabelAlignment, QString::number(value));
+  d->Notify(kLabelAlignment.key);
 }
 
 QString CBLineIn::LabelToolTip() const { return d->lbl->toolTip(); }
-void CBLineIn::SetLabelToolTip(const QString& value) {
-  d->lbl->setToolTip(value);
-  d->chk->setToolTip(value);
-  d->Notify("LabelToolTip");
-}
+void CBLineIn::SetLabelToolTip(const QString& value) { Set(*d, kLabelToolTip, value); }
 
 CBLineIn::OleColor CBLineIn::BackColor() const { return d->backColor; }
-void CBLineIn::SetBackColor(OleColor value) {
-  d->backColor = value;
-  d->SetBackColorOf(this, value);
-  d->SetBackColorOf(d->chk, value);
-  d->SetBackColorOf(d->lbl, value);
-  d->Notify("BackColor");
-}
+void CBLineIn::SetBackColor(OleColor value) { Set(*d, kBackColor, value); }
 
 CBLineIn::OleColor CBLineIn::ForeColor() const { return d->foreColor; }
-void CBLineIn::SetForeColor(OleColor value) {
-  d->foreColor = value;
-  d->SetForeColorOf(this, value);
-  d->Notify("ForeColor");
-}
+void CBLineIn::SetForeColor(OleColor value) { Set(*d, kForeColor, value); }
 
 bool CBLineIn::Value() {
   switch (d->chk->checkState()) {
@@ -540,210 +490,164 @@ bool CBLineIn::Value() {
       return true;
   }
 }
+// Its row loads through this set.
 void CBLineIn::SetValue(bool value) {
   d->chk->setCheckState(value ? Qt::Checked : Qt::Unchecked);
-  d->Notify("Value");
+  d->Notify(kValue.key);
 }
 
 QFont CBLineIn::Font() const { return d->txt->font(); }
 void CBLineIn::SetFont(const QFont& value) {
-  d->SetTextFont(value);
+  StoreThrough(*d, kFont, value);
   d->SizeComboList();
   RedrawControl();
-  d->Notify("Font");
+  d->Notify(kFont.key);
 }
 
 CBLineIn::OleColor CBLineIn::TextForeColor() const { return d->textForeColor; }
-void CBLineIn::SetTextForeColor(OleColor value) {
-  d->textForeColor = value;
-  for (QWidget* w : d->TextEditors()) d->SetForeColorOf(w, value);
-  d->Notify("TextForeColor");
-}
+void CBLineIn::SetTextForeColor(OleColor value) { Set(*d, kTextForeColor, value); }
 
 CBLineIn::OleColor CBLineIn::TextBackColor() const { return CBLineInPrivate::BackColorOf(d->txt); }
-void CBLineIn::SetTextBackColor(OleColor value) {
-  d->textBackColor = value;
-  for (QWidget* w : d->TextEditors()) d->SetBackColorOf(w, value);
-  d->SetBackColorOf(d->con, value);
-  d->Notify("TextBackColor");
-}
+void CBLineIn::SetTextBackColor(OleColor value) { Set(*d, kTextBackColor, value); }
 
 QString CBLineIn::TextToolTip() const { return d->txt->toolTip(); }
-void CBLineIn::SetTextToolTip(const QString& value) {
-  for (QWidget* w : d->TextEditors()) w->setToolTip(value);
-  d->Notify("TextToolTip");
-}
+void CBLineIn::SetTextToolTip(const QString& value) { Set(*d, kTextToolTip, value); }
 
 bool CBLineIn::Locked() const { return d->txt->isReadOnly(); }
-void CBLineIn::SetLocked(bool value) {
-  d->locked = value;
-  d->ApplyLocked();
-  d->Notify("Locked");
-}
+void CBLineIn::SetLocked(bool value) { Set(*d, kLocked, value); }
 
 QString CBLineIn::PasswordChar() const { return d->passwordChar; }
-void CBLineIn::SetPasswordChar(const QString& value) {
-  d->passwordChar = value.left(1);
-  d->ApplyPasswordChar();
-  d->Notify("PasswordChar");
-}
+void CBLineIn::SetPasswordChar(const QString& value) { Set(*d, kPasswordChar, value); }
 
 int CBLineIn::MaxLength() const {
   return d->txt->maxLength() >= 32767 ? 0 : d->txt->maxLength();
 }
 void CBLineIn::SetMaxLength(int value) {
-  if (value >= 0 && value <= 32767) {
-    d->maxLength = value;
-    d->ApplyMaxLength();
-    d->TrimMemo(false);
-  }
-  d->Notify("MaxLength");
+  if (StoreThrough(*d, kMaxLength, value)) d->TrimMemo(false);
+  d->Notify(kMaxLength.key);
 }
 
 int CBLineIn::TextBoxStyle() const { return d->textBoxStyle; }
-void CBLineIn::SetTextBoxStyle(int value) { SetStored(*d, d->textBoxStyle, value, "TextBoxStyle"); }
+void CBLineIn::SetTextBoxStyle(int value) { Set(*d, kTextBoxStyle, value); }
 
 QString CBLineIn::TextMask() const { return d->textMask; }
-void CBLineIn::SetTextMask(const QString& value) {
-  d->textMask = value.isEmpty() ? QStringLiteral("*") : value;
-  d->Notify("TextMask");
-}
+void CBLineIn::SetTextMask(const QString& value) { Set(*d, kTextMask, value); }
 
 int CBLineIn::Alignment() const { return d->alignment; }
 void CBLineIn::SetAlignment(int value) {
-  if (value >= 0 && value <= 2) {
-    d->alignment = value;
-    d->anz->setAlignment(AlignmentFlags(value));
-  }
-  d->Notify("Alignment");
+  if (value >= 0 && value <= 2) StoreThrough(*d, kAlignment, value);
+  d->Notify(kAlignment.key);
 }
 
 bool CBLineIn::UseMnemonic() const { return d->useMnemonic; }
-void CBLineIn::SetUseMnemonic(bool value) {
-  d->useMnemonic = value;
-  d->SetAnzCaption(d->anzCaption);
-  d->Notify("UseMnemonic");
-}
+void CBLineIn::SetUseMnemonic(bool value) { Set(*d, kUseMnemonic, value); }
 
 bool CBLineIn::Enabled() const { return d->enabled; }
 void CBLineIn::SetEnabled(bool value) {
-  d->enabled = value;
+  StoreThrough(*d, kEnabled, value);
   d->ApplyEnabled();
-  d->Notify("Enabled");
+  d->Notify(kEnabled.key);
 }
 
 bool CBLineIn::Edited() const { return d->edited; }
-void CBLineIn::SetEdited(bool value) { d->edited = value; }  // no notification
+void CBLineIn::SetEdited(bool value) { d->edited = value; }  // no row, no notification
 
 QString CBLineIn::ButtonCaption() const { return d->cmd->text(); }
-void CBLineIn::SetButtonCaption(const QString& value) {
-  d->cmd->setText(value);
-  d->Notify("ButtonCaption");
-}
+void CBLineIn::SetButtonCaption(const QString& value) { Set(*d, kButtonCaption, value); }
 
 CBLineIn::OleColor CBLineIn::ButtonBackColor() const { return CBLineInPrivate::BackColorOf(d->cmd); }
-void CBLineIn::SetButtonBackColor(OleColor value) {
-  d->SetBackColorOf(d->cmd, value);
-  d->Notify("ButtonBackColor");
-}
+void CBLineIn::SetButtonBackColor(OleColor value) { Set(*d, kButtonBackColor, value); }
 
 QFont CBLineIn::ButtonFont() const { return d->cmd->font(); }
-void CBLineIn::SetButtonFont(const QFont& value) {
-  d->cmd->setFont(value);
-  d->Notify("ButtonFont");
-}
+void CBLineIn::SetButtonFont(const QFont& value) { Set(*d, kButtonFont, value); }
 
 QString CBLineIn::ButtonToolTip() const { return d->cmd->toolTip(); }
-void CBLineIn::SetButtonToolTip(const QString& value) {
-  d->cmd->setToolTip(value);
-  d->Notify("ButtonToolTip");
+void CBLineIn::SetButtonToolTip(const QString& value) { Set(*d, kButtonToolTip, value); }
+
+namespace {
+// The button shows its picture anew after a set of one of the rows it is made from.
+void SetButtonPictureRow(CBLineInPrivate& d, const PropertyRow& row, const PropertyValue& value) {
+  StoreThrough(d, row, value);
+  d.ApplyButtonPicture();
+  d.Notify(row.key);
 }
+}  // namespace
 
 QPixmap CBLineIn::ButtonPicture() const { return d->buttonPicture; }
 void CBLineIn::SetButtonPicture(const QPixmap& picture) {
-  d->buttonPicture = picture;
-  d->ApplyButtonPicture();
-  d->Notify("ButtonPicture");
+  SetButtonPictureRow(*d, kButtonPicture, picture);
 }
 
 int CBLineIn::PictureType() const { return d->pictureType; }
-void CBLineIn::SetPictureType(int value) {
-  d->pictureType = value;
-  d->ApplyButtonPicture();
-  d->Notify("PictureType");
-}
+void CBLineIn::SetPictureType(int value) { SetButtonPictureRow(*d, kPictureType, value); }
 
 CBLineIn::OleColor CBLineIn::ButtonMaskColor() const { return d->buttonMaskColor; }
 void CBLineIn::SetButtonMaskColor(OleColor value) {
-  d->buttonMaskColor = value;
-  d->ApplyButtonPicture();  // the button shows its picture with the new mask
-  d->Notify("ButtonMaskColor");
+  SetButtonPictureRow(*d, kButtonMaskColor, value);
 }
 
 bool CBLineIn::ButtonUseMaskColor() const { return d->buttonUseMaskColor; }
 void CBLineIn::SetButtonUseMaskColor(bool value) {
-  SetStored(*d, d->buttonUseMaskColor, value, "ButtonUseMaskColor", Then::Redraw);
+  Set(*d, kButtonUseMaskColor, value, Then::Redraw);
 }
 
-int CBLineIn::CommandStyle() const { return d->commandStyle; }
-void CBLineIn::SetCommandStyle(int value) { SetStored(*d, d->commandStyle, value, "CommandStyle"); }
+int CBLineIn::CommandStyle() const { return static_cast<int>(d->commandStyle); }
+void CBLineIn::SetCommandStyle(int value) { Set(*d, kCommandStyle, value); }
 
 bool CBLineIn::ButtonClickOnEnter() const { return d->buttonClickOnEnter; }
-void CBLineIn::SetButtonClickOnEnter(bool value) { SetStored(*d, d->buttonClickOnEnter, value, "ButtonClickOnEnter"); }
+void CBLineIn::SetButtonClickOnEnter(bool value) { Set(*d, kButtonClickOnEnter, value); }
 
 QString CBLineIn::DlgFileType() const { return d->dlgFileType; }
-void CBLineIn::SetDlgFileType(const QString& v) { SetStored(*d, d->dlgFileType, v, "DlgFileType"); }
+void CBLineIn::SetDlgFileType(const QString& v) { Set(*d, kDlgFileType, v); }
 QString CBLineIn::DlgFileExtension() const { return d->dlgFileExtension; }
-void CBLineIn::SetDlgFileExtension(const QString& v) {
-  SetStored(*d, d->dlgFileExtension, v, "DlgFileExtension");
-}
+void CBLineIn::SetDlgFileExtension(const QString& v) { Set(*d, kDlgFileExtension, v); }
 QString CBLineIn::DlgOpenCaption() const { return d->dlgOpenCaption; }
-void CBLineIn::SetDlgOpenCaption(const QString& v) {
-  SetStored(*d, d->dlgOpenCaption, v, "DlgOpenCaption");
-}
+void CBLineIn::SetDlgOpenCaption(const QString& v) { Set(*d, kDlgOpenCaption, v); }
 QString CBLineIn::DlgSaveCaption() const { return d->dlgSaveCaption; }
-void CBLineIn::SetDlgSaveCaption(const QString& v) {
-  SetStored(*d, d->dlgSaveCaption, v, "DlgSaveCaption");
-}
+void CBLineIn::SetDlgSaveCaption(const QString& v) { Set(*d, kDlgSaveCaption, v); }
 QString CBLineIn::DlgPathCaption() const { return d->dlgPathCaption; }
-void CBLineIn::SetDlgPathCaption(const QString& v) {
-  SetStored(*d, d->dlgPathCaption, v, "DlgPathCaption");
-}
+void CBLineIn::SetDlgPathCaption(const QString& v) { Set(*d, kDlgPathCaption, v); }
 QString CBLineIn::DefaultFilename() const { return d->defaultFilename; }
-void CBLineIn::SetDefaultFilename(const QString& v) {
-  SetStored(*d, d->defaultFilename, v, "DefaultFilename");
-}
+void CBLineIn::SetDefaultFilename(const QString& v) { Set(*d, kDefaultFilename, v); }
 
 int CBLineIn::DlgFolderStyle() const { return d->dlgFolderStyle; }
-void CBLineIn::SetDlgFolderStyle(int value) { SetStored(*d, d->dlgFolderStyle, value, "DlgFolderStyle"); }
+void CBLineIn::SetDlgFolderStyle(int value) { Set(*d, kDlgFolderStyle, value); }
 
 bool CBLineIn::DlgFolderNamesAsis() const { return d->dlgFolderNamesAsis; }
-void CBLineIn::SetDlgFolderNamesAsis(bool v) {
-  SetStored(*d, d->dlgFolderNamesAsis, v, "DlgFolderNamesAsis");
-}
+void CBLineIn::SetDlgFolderNamesAsis(bool v) { Set(*d, kDlgFolderNamesAsis, v); }
 bool CBLineIn::AutoAmbientChanges() const { return d->autoAmbientChanges; }
-void CBLineIn::SetAutoAmbientChanges(bool v) {
-  SetStored(*d, d->autoAmbientChanges, v, "AutoAmbientChanges");
-}
+void CBLineIn::SetAutoAmbientChanges(bool v) { Set(*d, kAutoAmbientChanges, v); }
 bool CBLineIn::AppendOleDDFiles() const { return d->appendOleDDFiles; }
-void CBLineIn::SetAppendOleDDFiles(bool v) {
-  SetStored(*d, d->appendOleDDFiles, v, "AppendOleDDFiles");
-}
+void CBLineIn::SetAppendOleDDFiles(bool v) { Set(*d, kAppendOleDDFiles, v); }
 bool CBLineIn::AllowDDMultiFiles() const { return d->allowDDMultiFiles; }
-void CBLineIn::SetAllowDDMultiFiles(bool v) {
-  SetStored(*d, d->allowDDMultiFiles, v, "AllowDDMultiFiles");
-}
+void CBLineIn::SetAllowDDMultiFiles(bool v) { Set(*d, kAllowDDMultiFiles, v); }
 
 int CBLineIn::CTLUseLng() const { return d->ctlUseLng; }
-void CBLineIn::SetCTLUseLng(int value) { SetStored(*d, d->ctlUseLng, value, "CTLUseLng"); }
+void CBLineIn::SetCTLUseLng(int value) { Set(*d, kCTLUseLng, value); }
 
+// Values kept for the host, run-time only: no row.
 QVariant CBLineIn::TagUser() const { return d->tagUser; }
-void CBLineIn::SetTagUser(const QVariant& v) { SetStored(*d, d->tagUser, v, "TagUser"); }
+void CBLineIn::SetTagUser(const QVariant& v) {
+  d->tagUser = v;
+  d->Notify("TagUser");
+}
 QVariant CBLineIn::TagUser2() const { return d->tagUser2; }
-void CBLineIn::SetTagUser2(const QVariant& v) { SetStored(*d, d->tagUser2, v, "TagUser2"); }
+void CBLineIn::SetTagUser2(const QVariant& v) {
+  d->tagUser2 = v;
+  d->Notify("TagUser2");
+}
 QVariant CBLineIn::TagExtra() const { return d->tagExtra; }
-void CBLineIn::SetTagExtra(const QVariant& v) { SetStored(*d, d->tagExtra, v, "TagExtra"); }
+void CBLineIn::SetTagExtra(const QVariant& v) {
+  d->tagExtra = v;
+  d->Notify("TagExtra");
+}
 int CBLineIn::TagPos() const { return d->tagPos; }
-void CBLineIn::SetTagPos(int v) { SetStored(*d, d->tagPos, v, "TagPos"); }
+void CBLineIn::SetTagPos(int v) {
+  d->tagPos = v;
+  d->Notify("TagPos");
+}
 int CBLineIn::TagKenn() const { return d->tagKenn; }
-void CBLineIn::SetTagKenn(int v) { SetStored(*d, d->tagKenn, v, "TagKenn"); }
+void CBLineIn::SetTagKenn(int v) {
+  d->tagKenn = v;
+  d->Notify("TagKenn");
+}

@@ -267,7 +267,8 @@ class CBLineIn : public QWidget {
   void AfterButtonClickedFinished();
   // The button's action for CommandStyle 4, and for every CommandStyle but 0 in style 1.
   void ButtonClicked();
-  // A click on txt, txi, mem, anz or on a combo item.
+  // A click on txt, txi, mem or anz, or a pick from a combo's opened list (a mouse click, or Enter
+  // in the list). The arrow keys or the wheel in the closed combo only show another item: Change.
   void Click();
   // The visible editor's text changed; also FireEventChange, SendChangeMsg and the button.
   void Change();

@@ -17,32 +17,13 @@ void CBLineInPrivate::OnButtonClicked() {
   const QString before = q->Text();
   emit q->BeforeButtonClicked();
 
-  const int style = controlStyle;
-  if (style == 0 || style == 2 || style == 3 || style == 4) {
-    switch (commandStyle) {
-      case 0: q->SetText(QString()); break;
-      case 1: q->SetText(OpenFileCommand()); break;
-      case 2: q->SetText(SaveFileCommand()); break;
-      case 3: q->SetText(BrowseFolderCommand()); break;
-      case 4: emit q->ButtonClicked(); break;
-      case 5:
-        if (QClipboard* clipboard = QGuiApplication::clipboard()) {
-          clipboard->clear();
-          clipboard->setText(q->Text());
-        }
-        break;
-      case 6: q->SetText(OpenFilesCommand()); break;
-      default: break;
-    }
-  } else if (style == 1) {
-    if (commandStyle == 0) {
-      if (combo) {
-        combo->setCurrentIndex(-1);
-        SetComboText(combo, QString());
-      }
-    } else if (commandStyle >= 1 && commandStyle <= 6) {
-      emit q->ButtonClicked();
-    }
+  switch (controlStyle) {
+    case EditorStyle::TextBox:
+    case EditorStyle::MultiLine:
+    case EditorStyle::Display:
+    case EditorStyle::FramedTextBox: RunCommand(); break;
+    case EditorStyle::Combo: RunComboCommand(); break;
+    default: break;  // no editor for a command
   }
 
   if (!multiStringGrey) {
@@ -52,6 +33,45 @@ void CBLineInPrivate::OnButtonClicked() {
   emit q->AfterButtonClicked();
   if (q->Text() != before) emit q->Change();
   emit q->AfterButtonClickedFinished();
+}
+
+void CBLineInPrivate::RunCommand() {
+  using enum ButtonCommand;
+  switch (commandStyle) {
+    case Clear: q->SetText(QString()); break;
+    case OpenFile: q->SetText(OpenFileCommand()); break;
+    case SaveFile: q->SetText(SaveFileCommand()); break;
+    case BrowseFolder: q->SetText(BrowseFolderCommand()); break;
+    case NotifyOnly: emit q->ButtonClicked(); break;
+    case Copy:
+      if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+        clipboard->clear();
+        clipboard->setText(q->Text());
+      }
+      break;
+    case OpenFiles: q->SetText(OpenFilesCommand()); break;
+    default: break;
+  }
+}
+
+// A combo runs no dialog: it clears itself, and leaves every other command to the host.
+void CBLineInPrivate::RunComboCommand() {
+  using enum ButtonCommand;
+  switch (commandStyle) {
+    case Clear:
+      if (combo) {
+        combo->setCurrentIndex(-1);
+        SetComboText(combo, QString());
+      }
+      break;
+    case OpenFile:
+    case SaveFile:
+    case BrowseFolder:
+    case NotifyOnly:
+    case Copy:
+    case OpenFiles: emit q->ButtonClicked(); break;
+    default: break;
+  }
 }
 
 QString CBLineInPrivate::StartText() const {

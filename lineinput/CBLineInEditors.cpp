@@ -11,6 +11,7 @@
 
 #include "lineinput/CBLineIn.h"
 #include "lineinput/CBLineInPrivate.h"
+#include "lineinput/CBLineInPropertyTable.h"
 #include "lineinput/LineInputParts.h"
 #include "lineinput/OleColor.h"
 #include "support/Paths.h"
@@ -44,11 +45,11 @@ int MemoSelLength(const QPlainTextEdit* m) {
 
 QString CBLineIn::Text() const {
   switch (d->controlStyle) {
-    case 0: return d->txt->text();
-    case 1: return d->combo ? d->combo->currentText() : QString();
-    case 2: return d->mem->toPlainText();
-    case 3: return d->anzCaption;
-    case 4: return d->txi->text();
+    case EditorStyle::TextBox: return d->txt->text();
+    case EditorStyle::Combo: return d->combo ? d->combo->currentText() : QString();
+    case EditorStyle::MultiLine: return d->mem->toPlainText();
+    case EditorStyle::Display: return d->anzCaption;
+    case EditorStyle::FramedTextBox: return d->txi->text();
     default: return QString();
   }
 }
@@ -68,9 +69,9 @@ void CBLineInPrivate::SetComboText(QComboBox* c, const QString& text) {
 }
 
 void CBLineIn::SetText(const QString& value) {
-  d->SetTextOfEditors(value);
+  StoreThrough(*d, lineprops::kText, value);
   d->SetComboText(d->combo, value);
-  d->Notify("Text");
+  d->Notify(lineprops::kText.key);
 }
 
 void CBLineIn::SetTextSilent(const QString& value) {
@@ -88,30 +89,34 @@ void CBLineIn::SetTextSilent(const QString& value) {
 
 int CBLineIn::SelStart() const {
   switch (d->controlStyle) {
-    case 0: return LineSelStart(d->txt);
-    case 1: return d->combo && d->combo->lineEdit() ? LineSelStart(d->combo->lineEdit()) : 0;
-    case 2: return MemoSelStart(d->mem);
-    case 4: return LineSelStart(d->txi);
+    case EditorStyle::TextBox: return LineSelStart(d->txt);
+    case EditorStyle::Combo:
+      return d->combo && d->combo->lineEdit() ? LineSelStart(d->combo->lineEdit()) : 0;
+    case EditorStyle::MultiLine: return MemoSelStart(d->mem);
+    case EditorStyle::FramedTextBox: return LineSelStart(d->txi);
     default: return 0;
   }
 }
 
 int CBLineIn::SelLength() const {
   switch (d->controlStyle) {
-    case 0: return d->txt->selectionLength();
-    case 1: return d->combo && d->combo->lineEdit() ? d->combo->lineEdit()->selectionLength() : 0;
-    case 2: return MemoSelLength(d->mem);
-    case 4: return d->txi->selectionLength();
+    case EditorStyle::TextBox: return d->txt->selectionLength();
+    case EditorStyle::Combo:
+      return d->combo && d->combo->lineEdit() ? d->combo->lineEdit()->selectionLength() : 0;
+    case EditorStyle::MultiLine: return MemoSelLength(d->mem);
+    case EditorStyle::FramedTextBox: return d->txi->selectionLength();
     default: return 0;
   }
 }
 
 QString CBLineIn::SelText() const {
   switch (d->controlStyle) {
-    case 0: return d->txt->selectedText();
-    case 1: return d->combo && d->combo->lineEdit() ? d->combo->lineEdit()->selectedText() : QString();
-    case 2: return d->mem->textCursor().selectedText().replace(QChar(0x2029), u'\n');
-    case 4: return d->txi->selectedText();
+    case EditorStyle::TextBox: return d->txt->selectedText();
+    case EditorStyle::Combo:
+      return d->combo && d->combo->lineEdit() ? d->combo->lineEdit()->selectedText() : QString();
+    case EditorStyle::MultiLine:
+      return d->mem->textCursor().selectedText().replace(QChar(0x2029), u'\n');
+    case EditorStyle::FramedTextBox: return d->txi->selectedText();
     default: return QString();
   }
 }
@@ -311,13 +316,14 @@ void CBLineIn::ListFocusItemTag(const QString& TG) {
 }
 
 int CBLineIn::cid() const {
-  return d->controlStyle == 1 && d->combo ? ItemData(d->combo->currentIndex()) : 0;
+  return d->controlStyle == EditorStyle::Combo && d->combo ? ItemData(d->combo->currentIndex()) : 0;
 }
 
 // --- Colours and state --------------------------------------------------------------------------------
 
 void CBLineIn::SwitchMSGColors(QWidget* ctr, int akt) {
-  if (d->controlStyle == 3 || d->controlStyle == 5 || !ctr) return;
+  if (d->controlStyle == EditorStyle::Display || d->controlStyle == EditorStyle::Outline || !ctr)
+    return;
   if (akt != 0 || !d->multiStringGrey) {
     d->SetColors(ctr, d->textBackColor, d->textForeColor);
   } else {
@@ -339,24 +345,28 @@ QPushButton* CBLineIn::ButtonControl() const { return d->buttonShow ? d->cmd : n
 
 QWidget* CBLineIn::TextBoxControl() const {
   switch (d->controlStyle) {
-    case 0:
-    case 4: return d->txt;
-    case 2: return d->mem;
+    case EditorStyle::TextBox:
+    case EditorStyle::FramedTextBox: return d->txt;
+    case EditorStyle::MultiLine: return d->mem;
     default: return nullptr;
   }
 }
 
-QComboBox* CBLineIn::ComboControl() const { return d->controlStyle == 1 ? d->combo : nullptr; }
+QComboBox* CBLineIn::ComboControl() const {
+  return d->controlStyle == EditorStyle::Combo ? d->combo : nullptr;
+}
 
 QWidget* CBLineIn::InnerControl() const {
   switch (d->controlStyle) {
-    case 0: return d->txt;
-    case 1: return d->combo;
-    case 2: return d->mem;
-    case 3: return d->lbl;
-    case 4: return d->con;
+    case EditorStyle::TextBox: return d->txt;
+    case EditorStyle::Combo: return d->combo;
+    case EditorStyle::MultiLine: return d->mem;
+    case EditorStyle::Display: return d->lbl;
+    case EditorStyle::FramedTextBox: return d->con;
     default: return nullptr;
   }
 }
 
-QWidget* CBLineIn::LabelControl() const { return d->controlStyle == 3 ? d->anz : nullptr; }
+QWidget* CBLineIn::LabelControl() const {
+  return d->controlStyle == EditorStyle::Display ? d->anz : nullptr;
+}

@@ -19,6 +19,7 @@
 #include "lineinput/FilterKey.h"
 #include "lineinput/KeyAscii.h"
 #include "lineinput/KeyEvents.h"
+#include "lineinput/LineInputParts.h"
 
 short MouseButtonCode(Qt::MouseButton button) {
   switch (button) {
@@ -87,7 +88,9 @@ void CBLineInPrivate::EditorTextChanged(QWidget* editor) {
     TrimMemo(!memFromCode);
   }
   if (silent) return;
-  const int ownStyle = editor == txt ? 0 : editor == txi ? 4 : 2;
+  const EditorStyle ownStyle = editor == txt   ? EditorStyle::TextBox
+                               : editor == txi ? EditorStyle::FramedTextBox
+                                               : EditorStyle::MultiLine;
   if (controlStyle != ownStyle) return;
   ClearMultiStringGrey();
   emit q->Change();
@@ -95,14 +98,16 @@ void CBLineInPrivate::EditorTextChanged(QWidget* editor) {
 
 // The text of the combo in use changed, typed, picked or set from code.
 void CBLineInPrivate::ComboTextChanged() {
-  if (controlStyle != 1) return;
+  if (controlStyle != EditorStyle::Combo) return;
   ClearMultiStringGrey();
   emit q->Change();
 }
 
-void CBLineInPrivate::ComboItemActivated() {
+// An entry chosen in a combo. Only a pick from the opened list is a click; browsing the closed
+// box with the keys or the wheel only shows another entry.
+void CBLineInPrivate::ComboItemActivated(const LineComboBox* from) {
   ComboTextChanged();
-  emit q->Click();
+  if (!from->Browsing()) emit q->Click();
 }
 
 void CBLineIn::FireEventChange() { emit Change(); }

@@ -31,22 +31,22 @@ int CBLineInPrivate::LineHeight() const {
 
 QWidget* CBLineInPrivate::StyleEditor() const {
   switch (controlStyle) {
-    case 0: return txt;
-    case 1: return combo;
-    case 2: return mem;
-    case 3: return anz;
-    case 4: return txi;
-    case 5: return shp;
+    case EditorStyle::TextBox: return txt;
+    case EditorStyle::Combo: return combo;
+    case EditorStyle::MultiLine: return mem;
+    case EditorStyle::Display: return anz;
+    case EditorStyle::FramedTextBox: return txi;
+    case EditorStyle::Outline: return shp;
     default: return nullptr;
   }
 }
 
 QWidget* CBLineInPrivate::FocusEditor() const {
   switch (controlStyle) {
-    case 0: return txt;
-    case 1: return combo;
-    case 2: return mem;
-    case 4: return txi;
+    case EditorStyle::TextBox: return txt;
+    case EditorStyle::Combo: return combo;
+    case EditorStyle::MultiLine: return mem;
+    case EditorStyle::FramedTextBox: return txi;
     default: return nullptr;
   }
 }
@@ -57,21 +57,21 @@ void CBLineIn::RedrawControl() {
   emit BeforeRedraw();
 
   const int W = width(), Hc = height();
-  const int style = d->controlStyle;
+  const EditorStyle style = d->controlStyle;
   const int H = d->LineHeight();
   d->txt->resize(d->txt->width(), H);
 
   int rowHeight = 0, top = 0;
-  if (style == 2 || style == 5) {
+  if (style == EditorStyle::MultiLine || style == EditorStyle::Outline) {
     rowHeight = Hc - d->topDistance;
     top = static_cast<int>(RoundHalfEven(d->topDistance / 2.0));
     setMinimumHeight(0);
     setMaximumHeight(QWIDGETSIZE_MAX);
-  } else if (style >= 0 && style <= 4) {
+  } else if (IsSingleLine(style)) {
     rowHeight = H + d->topDistance;
     top = (rowHeight - H) / 2;
     // The control makes itself as high as its row (a combo needs one pixel more).
-    setFixedHeight(std::max(0, style == 1 ? rowHeight + 1 : rowHeight));
+    setFixedHeight(std::max(0, style == EditorStyle::Combo ? rowHeight + 1 : rowHeight));
   } else {
     setMinimumHeight(0);
     setMaximumHeight(QWIDGETSIZE_MAX);
@@ -89,41 +89,41 @@ void CBLineIn::RedrawControl() {
   // Caption, or the check box in its place.
   d->lbl->setVisible(!d->checkboxShow);
   const int captionHeight = d->lbl->sizeHint().height();
-  // Styles without a row of their own centre the caption on the first line, as 2 and 5 do
+  // The other styles centre the caption on the first line, as the multi-line and outline ones do
   // (centred on a row of height 0 it would stand half above the control).
-  const bool singleRow = style >= 0 && style <= 4 && style != 2;
-  const int captionTop = singleRow ? FloorHalf(rowHeight - captionHeight)
-                                   : FloorHalf(H + d->topDistance - captionHeight);
+  const int captionTop = IsSingleLine(style) ? FloorHalf(rowHeight - captionHeight)
+                                             : FloorHalf(H + d->topDistance - captionHeight);
   d->lbl->setGeometry(d->leftOffset, captionTop, captionBlock - 1, captionHeight);
   d->chk->setVisible(d->checkboxShow);
   d->chk->setGeometry(d->lbl->geometry());
 
   // Editors; txt is placed in every style, it is the column the host measures.
   d->txt->setGeometry(left, top, width - buttonBlock, H);
-  if (style == 1 && d->combo) {
+  const bool framed = style == EditorStyle::FramedTextBox;
+  if (style == EditorStyle::Combo && d->combo) {
     d->combo->setGeometry(left, top - 1, width - buttonBlock, H);
-  } else if (style == 2) {
+  } else if (style == EditorStyle::MultiLine) {
     d->mem->setGeometry(left, top, width - buttonBlock, rowHeight);
-  } else if (style == 3) {
+  } else if (style == EditorStyle::Display) {
     d->anz->setGeometry(left, top, width - buttonBlock, H);
-  } else if (style == 4) {
+  } else if (framed) {
     d->con->setGeometry(left, top, width, H);
     d->RedrawInnerField();
   }
-  if (style != 4) d->gry->setGeometry(left, top, width - buttonBlock, rowHeight - 1);
+  if (!framed) d->gry->setGeometry(left, top, width - buttonBlock, rowHeight - 1);
 
   // Button.
-  d->cmd->setVisible(d->buttonShow && style != 5);
-  if (style != 4) {
+  d->cmd->setVisible(d->buttonShow && style != EditorStyle::Outline);
+  if (!framed) {
     d->cmd->setGeometry(left + width + d->controlDistance - buttonBlock, top, d->buttonWidth, H);
   }
 
-  if (style == 5) d->shp->setGeometry(left, top, width, rowHeight - 1);
+  if (style == EditorStyle::Outline) d->shp->setGeometry(left, top, width, rowHeight - 1);
 
   // Grey state: a grey box in the editor's place. Only the editors that must go are hidden:
   // hiding the style's editor for a moment would take the focus from it on every pass.
   d->gry->setVisible(d->greyControl);
-  QWidget* shownEditor = d->greyControl || style == 4 ? nullptr : d->StyleEditor();
+  QWidget* shownEditor = d->greyControl || framed ? nullptr : d->StyleEditor();
   for (QWidget* w : {static_cast<QWidget*>(d->txt), static_cast<QWidget*>(d->cmb0),
                      static_cast<QWidget*>(d->cmb2), static_cast<QWidget*>(d->mem),
                      static_cast<QWidget*>(d->anz), static_cast<QWidget*>(d->shp)})
@@ -133,10 +133,10 @@ void CBLineIn::RedrawControl() {
                        static_cast<QWidget*>(d->txt), static_cast<QWidget*>(d->chk),
                        static_cast<QWidget*>(d->con)})
       w->setEnabled(false);
-    // The frame of style 4 shows the grey box over txi; in other styles it stays hidden.
-    d->con->setVisible(style == 4);
+    // The frame shows the grey box over txi; in other styles it stays hidden.
+    d->con->setVisible(framed);
   } else {
-    d->con->setVisible(style == 4);
+    d->con->setVisible(framed);
     if (shownEditor) shownEditor->show();
     d->ApplyEnabled();
   }
@@ -173,7 +173,8 @@ void CBLineInPrivate::RedrawInnerField() {
 }
 
 void CBLineInPrivate::ParentInnerControls() {
-  QWidget* parent = controlStyle == 4 ? static_cast<QWidget*>(con) : static_cast<QWidget*>(q);
+  const bool framed = controlStyle == EditorStyle::FramedTextBox;
+  QWidget* parent = framed ? static_cast<QWidget*>(con) : static_cast<QWidget*>(q);
   for (QWidget* w : {static_cast<QWidget*>(cmd), static_cast<QWidget*>(gry)}) {
     if (w->parentWidget() != parent) {
       bool visible = !w->isHidden();
@@ -182,7 +183,7 @@ void CBLineInPrivate::ParentInnerControls() {
     }
     w->raise();
   }
-  gry->setFrameStyle(controlStyle == 4 ? QFrame::NoFrame : (QFrame::Box | QFrame::Plain));
+  gry->setFrameStyle(framed ? QFrame::NoFrame : (QFrame::Box | QFrame::Plain));
 }
 
 void CBLineInPrivate::SelectComboControl() {
@@ -191,7 +192,7 @@ void CBLineInPrivate::SelectComboControl() {
   cmb0->clear();
   cmb2->clear();
   newIndex = -1;
-  if (controlStyle != 1) return;
+  if (controlStyle != EditorStyle::Combo) return;
   if (comboStyle == 0) combo = cmb0;
   else if (comboStyle == 2) combo = cmb2;
   q->RedrawControl();

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "lineinput/CBLineIn.h"
+#include "lineinput/LineInputStyles.h"
 
 class InnerFieldFrame;
+class LineComboBox;
 class OutlineShape;
 class QCheckBox;
 class QComboBox;
@@ -59,7 +61,7 @@ class CBLineInPrivate {
   int LineHeight() const;
   int ContainerScaleMode() const;
   double ToContainer(double pixels) const;
-  QWidget* StyleEditor() const;   // the style's editor for colours (txi in style 4, shp in 5)
+  QWidget* StyleEditor() const;   // the style's editor for colours (txi when framed, shp)
   QWidget* FocusEditor() const;   // the style's editor that takes the focus
   // The children that show the line's text; they share its font, colours and tool tip.
   std::array<QWidget*, 6> TextEditors() const;
@@ -72,7 +74,6 @@ class CBLineInPrivate {
   static OleColor BackColorOf(const QWidget* w);
   static OleColor ForeColorOf(const QWidget* w);
   void SetAnzCaption(const QString& text);
-  void SetLabelCaption(const QString& text);
   void SetPasswordCharOf(QLineEdit* e, const QString& ch);
   void SetComboText(QComboBox* combo, const QString& text);
   void SetEditorText(QLineEdit* e, const QString& text);
@@ -89,6 +90,8 @@ class CBLineInPrivate {
 
   // Events.
   void OnButtonClicked();
+  void RunCommand();
+  void RunComboCommand();
   QString StartText() const;
   QWidget* DialogOwner();
   QString OpenFileCommand();
@@ -104,7 +107,7 @@ class CBLineInPrivate {
   bool HandleDrop(QWidget* target, QEvent* event);
   void EditorTextChanged(QWidget* editor);
   void ComboTextChanged();
-  void ComboItemActivated();
+  void ComboItemActivated(const LineComboBox* from);
 
   void Notify(const char* name) { emit q->PropertyChanged(QString::fromLatin1(name)); }
 
@@ -114,8 +117,8 @@ class CBLineInPrivate {
   QLabel* lbl = nullptr;
   QCheckBox* chk = nullptr;
   QLineEdit* txt = nullptr;
-  QComboBox* cmb0 = nullptr;
-  QComboBox* cmb2 = nullptr;
+  LineComboBox* cmb0 = nullptr;
+  LineComboBox* cmb2 = nullptr;
   QPlainTextEdit* mem = nullptr;
   QLabel* anz = nullptr;
   InnerFieldFrame* con = nullptr;
@@ -127,12 +130,15 @@ class CBLineInPrivate {
 
   QComboBox* combo = nullptr;  // the combo in use
 
-  // Stored state. The values of the stored properties come from the property table
-  // (CBLineInProperties.cpp) when the control is constructed or loaded.
+  // Stored state. The property table (CBLineInPropertyTable.h) says which of it a stored property
+  // lives in; a new instance, loading and every set of such a property go through the table.
+  // The two styles keep whatever number the host gave them, named or not.
   QPixmap buttonPicture;
   int buttonWidth{}, labelWidth{}, controlDistance{}, topDistance{}, leftOffset{};
   int fixedBlockWidth{}, comboLines{};
-  int controlStyle{}, comboStyle{}, commandStyle{}, pictureType{}, textBoxStyle{};
+  EditorStyle controlStyle{};
+  ButtonCommand commandStyle{};
+  int comboStyle{}, pictureType{}, textBoxStyle{};
   int dlgFolderStyle{};
   QString textMask;
   QString dlgFileType, dlgFileExtension, dlgOpenCaption, dlgSaveCaption, dlgPathCaption;

@@ -1,10 +1,26 @@
 #include "lineinput/LineInputParts.h"
 
+#include <QKeyEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 
 namespace {
 // Lines hidden under later ones are dropped beyond this many.
 constexpr size_t kMaxKeptLines = 64;
+}
+
+LineComboBox::LineComboBox(QWidget* parent) : QComboBox(parent) {}
+
+void LineComboBox::keyPressEvent(QKeyEvent* event) {
+  // Enter confirms the typed text, and Qt picks the entry it names: that stays a pick.
+  const bool confirms = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  const QScopedValueRollback<bool> browsing(m_browsing, !confirms);
+  QComboBox::keyPressEvent(event);
+}
+
+void LineComboBox::wheelEvent(QWheelEvent* event) {
+  const QScopedValueRollback<bool> browsing(m_browsing, true);
+  QComboBox::wheelEvent(event);
 }
 
 InnerFieldFrame::InnerFieldFrame(QWidget* parent) : QFrame(parent) {

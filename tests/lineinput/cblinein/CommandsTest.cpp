@@ -183,6 +183,27 @@ TEST_F(CommandsTest, OtherStylesRaiseTheEventsOnly) {
   EXPECT_EQ(dialogs.fileCalls, 0);
 }
 
+TEST_F(CommandsTest, UnknownCommandStylesRunNoCommand) {
+  li->SetComboStyle(0);
+  EventLog log(li);
+  for (int editorStyle : {0, 1}) {
+    for (int command : {7, -1}) {
+      li->SetControlStyle(editorStyle);
+      li->SetCommandStyle(command);
+      li->SetText("bleibt");
+      log.Take();
+      Click();
+      EXPECT_EQ(log.Count("ButtonClicked") + log.Count("Change"), 0u)
+          << editorStyle << " " << command;
+      EXPECT_EQ(log.Count("AfterButtonClickedFinished"), 1u);
+      log.Take();
+      EXPECT_EQ(li->Text(), "bleibt");
+      EXPECT_EQ(li->CommandStyle(), command);
+    }
+  }
+  EXPECT_EQ(dialogs.fileCalls + dialogs.folderCalls, 0);
+}
+
 TEST_F(CommandsTest, ClicksFromCode) {
   li->SetCommandStyle(4);
   EventLog log(li);

@@ -1,5 +1,6 @@
 // Events: typed keys with their order and by-reference codes, mouse on editors, caption and
 // button, focus colours, dropped files.
+#include <QAbstractItemView>
 #include <QDropEvent>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
@@ -190,6 +191,56 @@ TEST_F(EventsTest, ComboItemPickedRaisesChangeThenClick) {
   emit cmb2()->activated(0);
   EXPECT_EQ(log.Take(), (Events{"Change", "Click"}));
   EXPECT_FALSE(li->MultiStringGrey());
+}
+
+TEST_F(EventsTest, BrowsingAClosedComboRaisesChangeButNoClick) {
+  EventLog log(li);
+  for (int comboStyle : {0, 2}) {
+    li->SetComboStyle(comboStyle);
+    li->SetControlStyle(1);
+    for (const char* item : {"a", "b", "c", "d", "e"}) li->AddItem(item);
+    QComboBox* combo = li->ComboControl();
+    log.Take();
+    for (int i = 0; i < 3; ++i) QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(li->Text(), "c");
+    QTest::keyClick(combo, Qt::Key_Up);
+    EXPECT_EQ(li->Text(), "b");
+    QWheelEvent wheelDown(QPointF(5, 5), combo->mapToGlobal(QPointF(5, 5)), QPoint(),
+                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(combo, &wheelDown);
+    EXPECT_EQ(li->Text(), "c");
+    EXPECT_EQ(log.Take(), Events(5, "Change")) << comboStyle;
+    EXPECT_EQ(li->ListCount(), 5);
+  }
+}
+
+TEST_F(EventsTest, APickFromTheOpenedComboListIsAClick) {
+  li->SetComboStyle(0);
+  li->SetControlStyle(1);
+  for (const char* item : {"a", "b", "c"}) li->AddItem(item);
+  QComboBox* combo = li->ComboControl();
+  QAbstractItemView* list = combo->view();
+  EventLog log(li);
+  // Enter on an entry of the opened list, then a mouse click on one.
+  combo->showPopup();
+  list->setCurrentIndex(combo->model()->index(2, 0));
+  QTest::keyClick(list, Qt::Key_Return);
+  EXPECT_FALSE(list->isVisible());
+  EXPECT_EQ(li->Text(), "c");
+  combo->showPopup();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    list->visualRect(combo->model()->index(0, 0)).center());
+  EXPECT_FALSE(list->isVisible());
+  EXPECT_EQ(li->Text(), "a");
+  EXPECT_EQ(log.Count("Change"), 2u);
+  EXPECT_EQ(log.Count("Click"), 2u);
+
+  // Enter in the closed box confirms a typed entry's text, which Qt takes as that entry's pick.
+  li->SetText("b");
+  log.Take();
+  QTest::keyClick(combo, Qt::Key_Return);
+  EXPECT_EQ(li->ListIndex(), 1);
+  EXPECT_EQ(log.Count("Click"), 1u);
 }
 
 TEST_F(EventsTest, MouseOnTheEditorCaptionAndButton) {

@@ -213,6 +213,20 @@ TEST_F(PropertiesTest, BadStoredValuesReadAsDefaults) {
   EXPECT_EQ(copy->TextMask(), "*");
 }
 
+TEST_F(PropertiesTest, UnknownStylesAreKeptAsTheyAre) {
+  li->SetControlStyle(7);
+  li->SetCommandStyle(-3);
+  EXPECT_EQ(li->ControlStyle(), 7);
+  EXPECT_EQ(li->CommandStyle(), -3);
+  MemoryPropertyStore store;
+  li->WriteProperties(store);
+  EXPECT_EQ(store.Get("ControlStyle"), "7");
+  EXPECT_EQ(store.Get("CommandStyle"), "-3");
+  auto copy = Loaded(store);
+  EXPECT_EQ(copy->ControlStyle(), 7);
+  EXPECT_EQ(copy->CommandStyle(), -3);
+}
+
 TEST_F(PropertiesTest, SetsThatAdjustTheirValue) {
   li->SetTextMask("");
   EXPECT_EQ(li->TextMask(), "*");
