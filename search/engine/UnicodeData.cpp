@@ -1,6 +1,7 @@
 #include "search/engine/UnicodeData.h"
 
 #include <unicode/uchar.h>
+#include <unicode/uset.h>
 #include <unicode/unorm2.h>
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
@@ -66,14 +67,28 @@ bool Stable(char32_t cp, const UNormalizer2* form) {
 }
 
 // Folded character -> every character that folds to it (itself excluded), from the folding of
-// every code point. The "changes when casefolded" property would not do: it is defined on the NFD
-// form, so it leaves out characters such as U+1FBE that fold to a character of their own class.
+// every code point that folding can change. The "changes when casefolded" property would not do:
+// it is defined on the NFD form, so it leaves out characters such as U+1FBE that fold to a
+// character of their own class. "Case sensitive" holds every source of a case mapping, folding
+// included, and is a few thousand characters rather than the whole code space.
 const std::unordered_map<char32_t, std::vector<char32_t>>& FoldedFrom() {
   static const auto table = [] {
     std::unordered_map<char32_t, std::vector<char32_t>> map;
-    for (char32_t cp = 0; cp <= 0x10FFFF; ++cp) {
-      char32_t folded = SimpleFold(cp);
+    const auto note = [&map](char32_t cp) {
+      const char32_t folded = SimpleFold(cp);
       if (folded != cp) map[folded].push_back(cp);
+    };
+    UErrorCode error = U_ZERO_ERROR;
+    const USet* sensitive = u_getBinaryPropertySet(UCHAR_CASE_SENSITIVE, &error);
+    if (U_FAILURE(error) || !sensitive) {
+      for (char32_t cp = 0; cp <= 0x10FFFF; ++cp) note(cp);
+      return map;
+    }
+    for (int32_t i = 0, n = uset_getItemCount(sensitive); i < n; ++i) {
+      UChar32 first = 0, last = -1;
+      UErrorCode itemError = U_ZERO_ERROR;
+      if (uset_getItem(sensitive, i, &first, &last, nullptr, 0, &itemError) != 0) continue;  // a string
+      for (UChar32 cp = first; cp <= last; ++cp) note(static_cast<char32_t>(cp));
     }
     return map;
   }();
