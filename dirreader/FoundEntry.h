@@ -2,12 +2,11 @@
 // One entry the walk found, as it travels from the walk through the content check to a result
 // row or a printed line: made once by the walk and moved along, never looked up again for what it
 // already tells.
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "platform/core/EntryStatus.h"
 #include "platform/core/FileAttributes.h"
 
 namespace dirreader {
@@ -25,9 +24,9 @@ struct FoundEntry {
   // The attribute bits the walk found (kAttr...); 0 where nothing was found (a stored list). The
   // read-only bit is there only where the walk needed it for its filter.
   uint32_t attributes = 0;
-  // The entry's lstat, where the walk or the content check made one; every cell of a row can be
-  // made from it.
-  std::optional<struct stat> status;
+  // What the walk or the content check read of the entry's lstat, where one of them made one;
+  // every cell of a row can be made from it.
+  std::optional<platform::EntryStatus> status;
 
   // The entry of the walk with these attributes.
   static FoundEntry FromWalk(std::string path, uint32_t attributes);

@@ -76,7 +76,7 @@ struct Level {
   std::string names;   // entries still to take: NUL-terminated names in listing order
   std::vector<uint32_t> attributes;
   // The lstat of each entry, where the listing made one (empty when it made none).
-  std::vector<std::optional<struct stat>> statuses;
+  std::vector<std::optional<platform::EntryStatus>> statuses;
   size_t namePos = 0, next = 0;
 
   void Keep(const platform::FindEntry& e) {

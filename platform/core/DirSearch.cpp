@@ -171,7 +171,7 @@ class ListingReader {
       } else {
         a = AttributesFromMode(st.st_mode, nullptr);
         if (!m_needReadOnly) a &= ~kAttrReadOnly;
-        e.status = st;
+        e.status = EntryStatus::Of(st);
       }
     }
     if (de->d_name[0] == '.') a |= kAttrHidden;
@@ -227,7 +227,7 @@ bool DirSearch::First(const std::string& spec, FindEntry& entry, bool needReadOn
     if (!StatPath(spec, st, false)) return false;
     entry.name = pattern;
     entry.attributes = AttributesFromMode(st.st_mode, pattern.c_str());
-    entry.status = st;
+    entry.status = EntryStatus::Of(st);
     if (!needReadOnly) entry.attributes &= ~kAttrReadOnly;
     m_impl->single = true;
     return true;

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/EntryStatus.h"
 #include "platform/core/Wildcard.h"
 
 namespace platform {
@@ -20,8 +21,9 @@ namespace platform {
 struct FindEntry {
   std::string name;
   uint32_t attributes = 0;
-  // The entry's lstat, where the listing made one (an unknown d_type, or the read-only bit asked).
-  std::optional<struct stat> status;
+  // What the listing read of the entry's lstat, where it made one (an unknown d_type, or the
+  // read-only bit asked).
+  std::optional<EntryStatus> status;
 };
 
 class DirSearch {

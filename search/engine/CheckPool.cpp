@@ -82,17 +82,17 @@ bool CheckPool::StartWorker(bool added) {
 }
 
 void CheckPool::GrowWhileFromDisk() {
-  {
-    std::lock_guard lock(m_mutex);
-    if (m_coldReads == m_coldReadsGrown || Workers() >= m_most) return;
-    m_coldReadsGrown = m_coldReads;
-  }
+  const uint64_t cold = m_coldReads.load(std::memory_order_relaxed);
+  if (cold == m_coldReadsGrown || Workers() >= m_most) return;
+  m_coldReadsGrown = cold;
   // No thread to be had: the workers there are go on alone.
   if (!StartWorker(true)) m_most = Workers();
 }
 
 bool CheckPool::FromDisk() const {
-  return m_coldReads > 0 && m_answered - m_lastColdAnswer < kCacheStreak;
+  return m_coldReads.load(std::memory_order_relaxed) > 0 &&
+         m_answered.load(std::memory_order_relaxed) - m_lastColdAnswer.load(std::memory_order_relaxed) <
+             kCacheStreak;
 }
 
 bool CheckPool::RestWhileFromCache() {
@@ -109,11 +109,11 @@ bool CheckPool::RestWhileFromCache() {
 }
 
 void CheckPool::NoteAnswer(bool cold) {
-  std::lock_guard lock(m_mutex);
-  ++m_answered;
+  const uint64_t answered = m_answered.fetch_add(1, std::memory_order_relaxed) + 1;
   if (!cold) return;
-  ++m_coldReads;
-  m_lastColdAnswer = m_answered;
+  std::lock_guard lock(m_mutex);
+  m_coldReads.fetch_add(1, std::memory_order_relaxed);
+  m_lastColdAnswer.store(answered, std::memory_order_relaxed);
   if (m_resting > 0) m_disk.notify_all();
 }
 

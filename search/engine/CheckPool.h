@@ -51,7 +51,7 @@ class CheckPool {
   // added: a worker the pool added for the disk, which rests while files come from the cache.
   void Work(bool added);
   bool StartWorker(bool added);
-  bool FromDisk() const;  // under m_mutex
+  bool FromDisk() const;
   // Rests while files come from the cache; false once the pool closes.
   bool RestWhileFromCache();
   void NoteAnswer(bool cold);
@@ -62,12 +62,14 @@ class CheckPool {
   unsigned m_most;
   std::vector<std::thread> m_threads;
 
+  // Counted without a lock (one more lock per file costs more than the count); the mutex guards
+  // the resting workers' wait.
+  std::atomic<uint64_t> m_answered{0};
+  std::atomic<uint64_t> m_coldReads{0};       // files whose first piece had to come from the disk
+  std::atomic<uint64_t> m_lastColdAnswer{0};  // m_answered after the last of them
+  uint64_t m_coldReadsGrown = 0;              // m_coldReads at the last growth (owner only)
   std::mutex m_mutex;
   std::condition_variable m_disk;  // files come from the disk again, or closing
   bool m_closing = false;
-  uint64_t m_answered = 0;
-  uint64_t m_coldReads = 0;       // files whose first piece had to come from the disk
-  uint64_t m_lastColdAnswer = 0;  // m_answered after the last of them
-  uint64_t m_coldReadsGrown = 0;  // m_coldReads at the last growth (owner only)
   unsigned m_resting = 0;
 };

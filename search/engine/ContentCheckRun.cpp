@@ -35,7 +35,7 @@ ContentCheckRun::ContentCheckRun(dirreader::CBApiDir& reader, const SearchCriter
     return;
   }
   m_earlierYield = platform::SetYieldHook([this] {
-    DeliverReady();
+    DeliverReady(true);
     if (m_earlierYield) m_earlierYield();
   });
 }
@@ -79,7 +79,7 @@ bool ContentCheckRun::Take(dirreader::FoundEntry&& entry) {
   for (;;) {
     m_pool->GrowWhileFromDisk();
     const bool appended = m_entries->Append(entry, check);
-    DeliverReady();
+    DeliverReady(false);
     if (appended) break;
     if (!WaitForAnswers()) return false;
   }
@@ -105,30 +105,24 @@ void ContentCheckRun::CheckInline(dirreader::FoundEntry&& entry) {
   Output(std::move(entry));
 }
 
-void ContentCheckRun::DeliverReady() {
+void ContentCheckRun::DeliverReady(bool wakeAll) {
   if (!Pooled() || m_delivering) return;  // a delivery that yielded: the one going on goes on
   m_delivering = true;
   struct Reset {
     bool& flag;
     ~Reset() { flag = false; }
   } reset{m_delivering};
-  for (;;) {
-    std::string failed;
-    const bool checkable = m_entries->TakeAnswered(m_ready, failed);
-    m_entries->WakeWorkers();
-    while (m_readyNext < m_ready.size()) {
-      // Moved out: a yield inside the output may take more entries and grow m_ready.
-      dirreader::FoundEntry entry = std::move(m_ready[m_readyNext++]);
-      if (!Output(std::move(entry))) break;
-    }
-    const bool delivered = !m_ready.empty();
-    m_ready.clear();
-    m_readyNext = 0;
-    if (Ended()) return;
-    // The head could not be checked: the run ends there, after everything before it.
-    if (!checkable) return FileNotCheckable(failed);
-    if (!delivered) return;
+  std::string failed;
+  const bool checkable = m_entries->TakeAnswered(m_ready, failed, wakeAll);
+  while (m_readyNext < m_ready.size()) {
+    // Moved out: a yield inside the output may take more entries and grow m_ready.
+    dirreader::FoundEntry entry = std::move(m_ready[m_readyNext++]);
+    if (!Output(std::move(entry))) break;
   }
+  m_ready.clear();
+  m_readyNext = 0;
+  // The head could not be checked: the run ends there, after everything before it.
+  if (!checkable && !Ended()) FileNotCheckable(failed);
 }
 
 bool ContentCheckRun::WaitForAnswers() {
@@ -142,7 +136,7 @@ bool ContentCheckRun::WaitForAnswers() {
 void ContentCheckRun::Finish() {
   if (!Pooled() || m_delivering) return;
   for (;;) {
-    DeliverReady();
+    DeliverReady(true);
     if (Ended() || m_entries->Empty()) return;
     if (!WaitForAnswers()) return;
   }

@@ -56,8 +56,9 @@ class ContentCheckRun : public dirreader::EntrySink {
   void End();
   bool Ended();
   void CheckInline(dirreader::FoundEntry&& entry);
-  // Hands on the answered entries at the head (owner only).
-  void DeliverReady();
+  // Hands on the answered entries at the head (owner only). wakeAll: every idle worker is woken
+  // while entries wait (the walk's thread is about to wait or yield), not only by the batch rule.
+  void DeliverReady(bool wakeAll);
   // Waits a while for answers, then lets the window pump its events; false once the run ended.
   bool WaitForAnswers();
   void FileNotCheckable(const std::string& path);

@@ -105,7 +105,7 @@ FileAnswer ContentScanner::Check(dirreader::FoundEntry& entry) {
   if (entry.IsFolder()) return FileAnswer::Lacks;
   struct stat seen;
   const FileAnswer answer = Open(entry.path, entry.KnownRegular(), &seen);
-  if (seen.st_nlink != 0 && !entry.status) entry.status = seen;
+  if (seen.st_nlink != 0 && !entry.status) entry.status = platform::EntryStatus::Of(seen);
   return answer;
 }
 

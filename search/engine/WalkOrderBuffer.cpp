@@ -36,8 +36,10 @@ bool WalkOrderBuffer::HeadKnown() const {
   return s == State::Listed || s == State::NotListed || s == State::Failed;
 }
 
-bool WalkOrderBuffer::TakeAnswered(std::vector<dirreader::FoundEntry>& listed, std::string& failed) {
+bool WalkOrderBuffer::TakeAnswered(std::vector<dirreader::FoundEntry>& listed, std::string& failed,
+                                   bool wakeAll) {
   std::lock_guard lock(m_mutex);
+  if (wakeAll) WakeFor(true);
   while (HeadKnown()) {
     Slot& slot = m_slots[m_head % m_slots.size()];
     if (slot.state == State::Failed) {
@@ -66,11 +68,6 @@ void WalkOrderBuffer::WaitForAnswers(std::chrono::milliseconds slice) {
     return m_head == m_tail || (HeadKnown() && (m_answered >= m_wakeAt || m_next >= m_tail));
   });
   m_ownerWaiting = false;
-}
-
-void WalkOrderBuffer::WakeWorkers() {
-  std::lock_guard lock(m_mutex);
-  WakeFor(true);
 }
 
 void WalkOrderBuffer::WakeFor(bool all) {

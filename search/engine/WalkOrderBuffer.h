@@ -39,13 +39,12 @@ class WalkOrderBuffer {
   bool Append(dirreader::FoundEntry& entry, bool check);
   // Moves the entries at the head whose answers are known out of the buffer, the listed ones to
   // `listed`. Stops at an entry that could not be checked for want of descriptors or memory, and
-  // then returns false with its path in `failed` (the entry stays at the head).
-  bool TakeAnswered(std::vector<dirreader::FoundEntry>& listed, std::string& failed);
+  // then returns false with its path in `failed` (the entry stays at the head). wakeAll: every
+  // idle worker is woken while entries wait (the owner is about to wait, or yields).
+  bool TakeAnswered(std::vector<dirreader::FoundEntry>& listed, std::string& failed, bool wakeAll);
   bool Empty() const;
   // Waits at most `slice` for the head's answer and a batch of further answers (or the last one).
   void WaitForAnswers(std::chrono::milliseconds slice);
-  // Wakes every idle worker while entries wait (the owner is about to wait, or yields).
-  void WakeWorkers();
   // The workers' TakeRun returns false from now on.
   void Close();
 

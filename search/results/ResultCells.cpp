@@ -196,7 +196,7 @@ ResultCells MakeResultCells(const dirreader::FoundEntry& entry, std::optional<st
   const bool folder = entry.IsFolder();
   c.path = folder ? RemoveBackslash(entry.path) : entry.path;
   const QString typePrefix = folder ? QStringLiteral(" ") : QString();
-  status = entry.status;
+  if (entry.status) status = entry.status->ToStat();
   struct stat lst;
   if (!status && !c.path.empty() && lstat(c.path.c_str(), &lst) == 0) status = lst;
   if (!status) {

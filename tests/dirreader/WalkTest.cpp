@@ -255,7 +255,7 @@ TEST_F(WalkTest, TheSinkGetsTheWalksRecordOfEachEntry) {
       // Links are never looked at: the listing tells what they are.
       if (readOnlyNeeded && e.kind != EntryKind::Link) {
         ASSERT_TRUE(found.status) << e.path;
-        const mode_t type = found.status->st_mode & S_IFMT;
+        const mode_t type = found.status->mode & S_IFMT;
         EXPECT_EQ(type, e.kind == EntryKind::File ? S_IFREG : e.kind == EntryKind::Folder ? S_IFDIR : S_IFIFO)
             << e.path;
       }
