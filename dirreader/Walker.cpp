@@ -344,6 +344,7 @@ void DeliverEntry(const PassContext& ctx, EntryClass cls, const std::string& pat
     int32_t& counter = isFile ? w.FileCounter : w.FolderCounter;
     if (counter < INT32_MAX) ++counter;
     const Target& t = isFile ? ctx.targets.files : ctx.targets.folders;
+    // An unknown kind letter delivers nothing; its entries are only counted.
     switch (ctx.delivery.value_or(Delivery::Events)) {
       case Delivery::Lists:
         if (t.list) ListAddItem(*t.list, path);
