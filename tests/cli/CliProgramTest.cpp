@@ -376,10 +376,11 @@ TEST(CliResources, LimitsGiveTheWholeListingOrSayWhereTheyStopped) {
       {"walk, 8 descriptors", "-n 8", {deep}, 0, entries},
       {"text on 8 threads, 16 descriptors", "-n 16", {"-j", "8", "-t", "rechnung", deep}, 0, hits},
       {"text on the walk's thread, 9 descriptors", "-n 9", {"-j", "1", "-t", "rechnung", deep}, 0, hits},
+#if !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
+      // The sanitizers' runtimes need descriptors of their own (a pipe for every memory check)
+      // and reserve terabytes of address space: these limits would measure them, not the program.
       {"walk, 4 descriptors", "-n 4", {deep}, 2, 0},
       {"text, 6 descriptors", "-n 6", {"-j", "1", "-t", "rechnung", deep}, 2, 0},
-#if !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
-      // The sanitizers reserve terabytes of address space: no address-space limit for them.
       {"text on 8 threads, 120 MB of address space", "-v 120000", {"-j", "8", "-t", "rechnung", deep}, 0, hits},
 #endif
   };
