@@ -71,12 +71,12 @@ CheckPool::~CheckPool() {
 }
 
 bool CheckPool::StartWorker(bool added) {
-  if (!added) m_entries.SetActiveWorkers(+1);
+  m_entries.SetActiveWorkers(+1);
   try {
     m_threads.emplace_back([this, added] { Work(added); });
     return true;
   } catch (const std::system_error&) {
-    if (!added) m_entries.SetActiveWorkers(-1);
+    m_entries.SetActiveWorkers(-1);
     return false;
   }
 }
@@ -124,7 +124,6 @@ void CheckPool::Work(bool added) {
   scanner.SetCancel([this] { return m_cancel.load(std::memory_order_relaxed); });
   bool cold = false;
   scanner.SetColdReadNotice([&cold] { cold = true; });
-  if (added) m_entries.SetActiveWorkers(+1);
   WalkOrderBuffer::Run run;
   for (;;) {
     if (added && !RestWhileFromCache()) return;

@@ -103,27 +103,25 @@ bool ContentScanner::FileContains(const std::string& path, bool knownRegular) {
 
 FileAnswer ContentScanner::Check(dirreader::FoundEntry& entry) {
   if (entry.IsFolder()) return FileAnswer::Lacks;
-  struct stat seen;
+  Seen seen;
   const FileAnswer answer = Open(entry.path, entry.KnownRegular(), &seen);
-  if (seen.st_nlink != 0 && !entry.status) entry.status = platform::EntryStatus::Of(seen);
+  if (seen && !entry.status) entry.status = seen;
   return answer;
 }
 
-FileAnswer ContentScanner::Open(const std::string& path, bool knownRegular, struct stat* status) {
-  if (status) status->st_nlink = 0;  // nothing seen yet
+FileAnswer ContentScanner::Open(const std::string& path, bool knownRegular, Seen* seen) {
   errno = 0;
-  FileAnswer answer = OpenAndScan(path, knownRegular, status);
+  FileAnswer answer = OpenAndScan(path, knownRegular, seen);
   // Out of descriptors (a pool of scanners keeps folders open too): the file is not to be counted
   // as not containing the text for that. The kept folders are given back and it is tried again.
   if (answer == FileAnswer::OutOfResources && m_options.keepFolders) {
     ReleaseFolders();
-    answer = OpenAndScan(path, knownRegular, status);
+    answer = OpenAndScan(path, knownRegular, seen);
   }
   return answer;
 }
 
-FileAnswer ContentScanner::OpenAndScan(const std::string& path, bool knownRegular,
-                                       struct stat* status) {
+FileAnswer ContentScanner::OpenAndScan(const std::string& path, bool knownRegular, Seen* seen) {
   if (!m_searcher || m_searcher->Empty()) return FileAnswer::Holds;
   const size_t shortest = m_searcher->MinLength();
   if (path.empty() || path.back() == platform::kPathSeparator) return FileAnswer::Lacks;
@@ -177,7 +175,7 @@ FileAnswer ContentScanner::OpenAndScan(const std::string& path, bool knownRegula
   struct stat now;
   if (fstat(fd, &now) == 0 && S_ISREG(now.st_mode)) {
     // Opened without following a link: what fstat tells is the entry's own lstat.
-    if (status && noFollow) *status = now;
+    if (seen && noFollow) *seen = platform::EntryStatus::Of(now);
     const uint64_t size = static_cast<uint64_t>(now.st_size);
     if (now.st_size > 0 && size >= shortest && (size < kPseudoCheckSize || !OnPseudoFileSystem(fd))) {
       try {

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,8 +90,10 @@ class ContentScanner {
   void ReleaseFolders();
 
  private:
-  FileAnswer Open(const std::string& path, bool knownRegular, struct stat* status);
-  FileAnswer OpenAndScan(const std::string& path, bool knownRegular, struct stat* status);
+  // seen (when given) receives the lstat of a file opened without following a link.
+  using Seen = std::optional<platform::EntryStatus>;
+  FileAnswer Open(const std::string& path, bool knownRegular, Seen* seen);
+  FileAnswer OpenAndScan(const std::string& path, bool knownRegular, Seen* seen);
   bool Scan(int fd, uint64_t size);
   bool Cancelled() const { return m_cancelled && m_cancelled(); }
   void Yield() const;
