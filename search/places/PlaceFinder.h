@@ -1,0 +1,59 @@
+#pragma once
+// The places of every hit in one file, found by the same prepared search that listed it, read in
+// pieces as the content check reads (so a hit across a piece border is found once), streamed to a
+// sink as they are found: a 2 GB file shows its first places at once.
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "dirreader/FoundEntry.h"
+#include "search/engine/SearchCriteria.h"
+#include "search/places/Place.h"
+
+namespace places {
+
+struct PlaceOptions {
+  unsigned contextLines = 0;              // lines before and after each hit line (0–5)
+  size_t mostPlaces = SIZE_MAX;           // stop after this many
+  size_t mostTextChars = 1000;            // a longer line is cut around its hits
+  size_t hexReach = 16;                   // byte lists: bytes shown either side of a hit
+};
+
+class PlaceSink {
+ public:
+  virtual ~PlaceSink() = default;
+  // false stops the search.
+  virtual bool Take(Place&& place) = 0;
+};
+
+enum class PlaceOutcome : uint8_t {
+  Done,        // every place was given
+  MorePlaces,  // mostPlaces were given and the file holds more
+  Changed,     // the file is not the one the run listed (size or time differ): no places
+  Unreadable,  // it cannot be opened or read now
+  Cancelled,   // cancel was set
+};
+
+class PlaceFinder {
+ public:
+  PlaceFinder(const SearchCriteria& criteria, TextMode mode, PlaceOptions options = {});
+  ~PlaceFinder();
+  PlaceFinder(const PlaceFinder&) = delete;
+  PlaceFinder& operator=(const PlaceFinder&) = delete;
+
+  // The places of the entry's file. With entry.status set, a file whose size or time differ now
+  // is Changed. cancel (when given) is read between pieces.
+  PlaceOutcome Find(const dirreader::FoundEntry& entry, PlaceSink& sink,
+                    const std::atomic<bool>* cancel = nullptr);
+
+ private:
+  struct State;
+  State* m_state;
+};
+
+// With no text search: the first lines of a text file (decoded as places are), or false for a file
+// that does not look like text (a NUL byte or mostly control characters in its first piece).
+bool FirstLines(const std::string& path, size_t lines, std::vector<std::string>& out);
+
+}  // namespace places
