@@ -1,0 +1,33 @@
+#pragma once
+// Which kind of file a file is, told by its content (signature, container manifest) once its name
+// has matched, not by its extension alone: a renamed .docx is still a document.
+#include <cstdint>
+#include <string_view>
+
+namespace extract {
+
+enum class Format : uint8_t {
+  Plain,             // none of the below: its bytes are searched as always
+  Pdf,
+  OpenDocument,      // odt, ods, odp (zip with a "mimetype" member)
+  FlatOpenDocument,  // fodt, fods, fodp (one XML file)
+  OfficeOpenXml,     // docx, xlsx, pptx and their macro and template variants
+  Epub,
+  Rtf,
+  Zip,
+  Tar,               // plain or compressed (gz, bz2, xz, zst)
+  SevenZip,
+  Gzip,              // a single compressed file
+  Bzip2,
+  Xz,
+  Zstd,
+};
+
+bool IsDocument(Format format);
+bool IsArchive(Format format);
+
+// The first bytes of a file (at least 4096 where it has them) decide; a zip is looked into through
+// fd (read with pread, the file position is left alone) to tell documents from archives.
+Format DetectFormat(int fd, std::string_view head);
+
+}  // namespace extract
