@@ -230,10 +230,11 @@ ReadOutcome ReadWorkbook(const ZipMembers& members, const std::string& main, Tex
   WorkbookSheets workbook;
   ReadOutcome outcome = ParseXmlMember(members, main, workbook, true);
   if (outcome != ReadOutcome::Read) return outcome;
-  for (const auto& [name, id] : workbook.sheets) {
+  for (const auto& sheet : workbook.sheets) {
+    const std::string& id = sheet.second;
     auto r = std::find_if(rels.begin(), rels.end(), [&](const Relationship& x) { return x.id == id; });
     if (r == rels.end() || out.Stopped()) continue;
-    SheetCells cells(out, shared, name);
+    SheetCells cells(out, shared, sheet.first);
     outcome = ParseXmlMember(members, r->target, cells, false);
     if (outcome != ReadOutcome::Read) return outcome;
   }
