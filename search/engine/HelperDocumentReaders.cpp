@@ -1,0 +1,5 @@
+#include "search/engine/Extraction.h"
+
+DocumentReaderFactory HelperDocumentReaders() {
+  return [](const std::atomic<bool>*) { return std::unique_ptr<extract::DocumentReader>(); };
+}
