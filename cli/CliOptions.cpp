@@ -79,6 +79,26 @@ const std::vector<OptionSpec>& Options() {
          o.caseSensitive = true;
          return std::string();
        }},
+      {0, "documents", false,
+       [](CliOptions& o, const std::string&) {
+         o.content.documents = true;
+         return std::string();
+       }},
+      {0, "no-documents", false,
+       [](CliOptions& o, const std::string&) {
+         o.content.documents = false;
+         return std::string();
+       }},
+      {'z', "archives", false,
+       [](CliOptions& o, const std::string&) {
+         o.content.archives = true;
+         return std::string();
+       }},
+      {0, "no-archives", false,
+       [](CliOptions& o, const std::string&) {
+         o.content.archives = false;
+         return std::string();
+       }},
       {0, "limit", true, SetLimit},
       {'j', "threads", true, SetThreads},
       {0, "save-list", true,
@@ -202,6 +222,12 @@ const char* CliUsage() {
          "    -t, --text TEXT          contained text; without it no file is opened\n"
          "    -m, --mode MODE          how TEXT is read: text (default), unicode, hex, ascii\n"
          "    -c, --case-sensitive     exact comparison (default: case-insensitive)\n"
+         "        --documents          look for TEXT in the text of documents too: PDF, OpenDocument,\n"
+         "                             Office Open XML, EPUB, RTF (default)\n"
+         "        --no-documents       only in the bytes of documents\n"
+         "    -z, --archives           look for TEXT in the members of archives too: zip, tar, 7z and\n"
+         "                             gz, bz2, xz, zst files\n"
+         "        --no-archives        only in the bytes of archives (default)\n"
          "    -j, --threads N          test files on at most N threads, 1 to 256 (default: the\n"
          "                             processors this process may use, up to 16 while files come\n"
          "                             from the disk; 1: one after another)\n"
@@ -224,6 +250,10 @@ const char* CliUsage() {
          "  unicode     its 16-bit little-endian form (UTF-16LE), case folded alike without -c\n"
          "  hex, ascii  a \";\"-separated list of byte values, hexadecimal or decimal; every character\n"
          "              counts. A list without a valid byte tests no content.\n"
+         "A document or an archive is listed when its bytes hold TEXT, or its text or a member\n"
+         "does; the text of documents is searched in its composed UTF-8 form (text and unicode alike),\n"
+         "hex and ascii search bytes only (of the file and of each member). A document or archive\n"
+         "that cannot be read is counted by reason in one line on standard error.\n"
          "With --long a tab, line break or other control character inside a field prints as \"?\".\n"
          "Exit status:\n"
          "  0  at least one entry was printed\n"

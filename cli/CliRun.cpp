@@ -152,21 +152,25 @@ int ReadFolder(const CliOptions& options, OutputSink& sink, std::FILE* err) {
   SearchCriteria criteria;
   if (options.text)
     criteria = SearchCriteria::FromUtf8Input(*options.text, options.textMode, options.caseSensitive);
+  criteria.content = options.content;
   const bool saving = !options.saveList.empty();
   PrintedEntries printed(options, sink, saving);
   // A reader of the output that went away (seen in the yields of the walk and of a run that waits
   // for a check) ends the check of a large file at once.
   OutputWatch watch(reader, sink);
   std::optional<std::string> notCheckable;
+  std::string unreadable;
   {
     // Entries go from the reader through the content check to the printer, in walk order.
     ContentCheckRun run(reader, criteria, CheckThreadsOf(options), printed);
     reader.ReadContens();
     run.Finish();
     notCheckable = run.OutOfResources();
+    unreadable = UnreadableLine(run.Unreadable());
   }
   // A run whose output failed ended early: its list is not saved (an earlier list stays).
   if (!sink.Flush()) return kExitError;
+  if (!unreadable.empty()) Message(err, unreadable);
   // Nor is the list of a run that could not search everything: what it printed is not all there is.
   if (!reader.ReadCutAt().empty()) {
     Message(err, "out of file descriptors or memory: the search stopped at folder '" + reader.ReadCutAt() + "'");
@@ -190,6 +194,34 @@ int ReadFolder(const CliOptions& options, OutputSink& sink, std::FILE* err) {
 }
 
 }  // namespace
+
+const char* ReasonText(extract::ReadOutcome outcome) {
+  switch (outcome) {
+    case extract::ReadOutcome::Encrypted: return "encrypted";
+    case extract::ReadOutcome::NoText: return "without text";
+    case extract::ReadOutcome::Damaged: return "damaged";
+    case extract::ReadOutcome::TooLarge: return "too large";
+    case extract::ReadOutcome::Overrun: return "timed out";
+    case extract::ReadOutcome::Crashed: return "helper crashed";
+    case extract::ReadOutcome::Read:
+    case extract::ReadOutcome::NotOurs:
+    case extract::ReadOutcome::Cancelled: break;
+  }
+  return "other";
+}
+
+std::string UnreadableLine(const UnreadableCounts& counts) {
+  const uint64_t total = counts.Total();
+  if (total == 0) return {};
+  std::string line = std::to_string(total) + (total == 1 ? " file" : " files") + " could not be read: ";
+  bool first = true;
+  for (const auto& [reason, count] : counts.ByReason()) {
+    if (!first) line += ", ";
+    first = false;
+    line += std::to_string(count) + " " + ReasonText(reason);
+  }
+  return line;
+}
 
 CheckThreads CheckThreadsOf(const CliOptions& options) {
   return options.threads ? CheckThreads::Exactly(*options.threads) : CheckThreads::Default();

@@ -9,6 +9,12 @@
 #include "cli/CliOptions.h"
 #include "cli/EntryOutput.h"
 #include "search/engine/CheckPool.h"
+#include "search/engine/UnreadableCounts.h"
+
+// The documents and archives that could not be read, as the one line on standard error says
+// them: "3 files could not be read: 2 encrypted, 1 damaged"; empty when there were none.
+std::string UnreadableLine(const UnreadableCounts& counts);
+const char* ReasonText(extract::ReadOutcome outcome);
 
 // The threads of a run's content checks: -j N exactly, else the default.
 CheckThreads CheckThreadsOf(const CliOptions& options);

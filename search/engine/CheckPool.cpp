@@ -45,8 +45,8 @@ unsigned AffordableWorkers(unsigned wanted) {
 }  // namespace
 
 CheckPool::CheckPool(WalkOrderBuffer& entries, PreparedSearch search, CheckThreads threads,
-                     const std::atomic<bool>& cancel)
-    : m_entries(entries), m_search(std::move(search)), m_cancel(cancel) {
+                     const std::atomic<bool>& cancel, PreparedExtraction extraction)
+    : m_entries(entries), m_search(std::move(search)), m_extraction(std::move(extraction)), m_cancel(cancel) {
   threads.first = AffordableWorkers(threads.first);
   m_most = std::max(threads.first, AffordableWorkers(threads.most));
   m_threads.reserve(std::max(threads.first, m_most));
@@ -122,6 +122,8 @@ void CheckPool::Work(bool added) {
   ContentScanner scanner(m_search, {.keepFolders = true});
   scanner.SetYields(false);
   scanner.SetCancel([this] { return m_cancel.load(std::memory_order_relaxed); });
+  scanner.SetExtraction(m_extraction);
+  scanner.SetCancelFlag(&m_cancel);
   bool cold = false;
   scanner.SetColdReadNotice([&cold] { cold = true; });
   WalkOrderBuffer::Run run;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "search/engine/ContentScanner.h"
+#include "search/engine/Extraction.h"
 #include "search/engine/WalkOrderBuffer.h"
 
 // How many threads check the files of a run.
@@ -37,7 +38,7 @@ class CheckPool {
   // Starts threads.first workers (as many as the system gives; none is no failure: the run then
   // checks inline). cancel: set once the run stops; a worker gives its file up at the next piece.
   CheckPool(WalkOrderBuffer& entries, PreparedSearch search, CheckThreads threads,
-            const std::atomic<bool>& cancel);
+            const std::atomic<bool>& cancel, PreparedExtraction extraction = {});
   // Closes the buffer to the workers and waits for them.
   ~CheckPool();
   CheckPool(const CheckPool&) = delete;
@@ -58,6 +59,7 @@ class CheckPool {
 
   WalkOrderBuffer& m_entries;
   const PreparedSearch m_search;
+  const PreparedExtraction m_extraction;
   const std::atomic<bool>& m_cancel;
   unsigned m_most;
   std::vector<std::thread> m_threads;

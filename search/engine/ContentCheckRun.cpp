@@ -15,15 +15,17 @@ constexpr unsigned kTakesPerYield = 16;
 
 ContentCheckRun::ContentCheckRun(dirreader::CBApiDir& reader, const SearchCriteria& criteria,
                                  CheckThreads threads, dirreader::EntrySink& output,
-                                 WalkOrderBuffer::Limits limits)
+                                 WalkOrderBuffer::Limits limits, DocumentReaderFactory documents)
     : m_reader(reader), m_output(output) {
   m_reader.SetEntrySink(this);
   if (!criteria.HasContentTest()) return;
   // Prepared here once: every scanner of the run reads the same search.
   PreparedSearch search = PrepareSearch(criteria.forms);
+  PreparedExtraction extraction =
+      PrepareExtraction(criteria, documents ? std::move(documents) : HelperDocumentReaders(), &m_unreadable);
   if (threads.Pooled()) {
     m_entries = std::make_unique<WalkOrderBuffer>(limits);
-    m_pool = std::make_unique<CheckPool>(*m_entries, search, threads, m_cancel);
+    m_pool = std::make_unique<CheckPool>(*m_entries, search, threads, m_cancel, extraction);
     if (m_pool->Workers() == 0) {
       m_pool.reset();
       m_entries.reset();
@@ -32,6 +34,8 @@ ContentCheckRun::ContentCheckRun(dirreader::CBApiDir& reader, const SearchCriter
   if (!Pooled()) {
     m_scanner = std::make_unique<ContentScanner>(std::move(search), ContentScanner::Options{.keepFolders = true});
     m_scanner->SetCancel([this] { return Ended(); });
+    m_scanner->SetExtraction(std::move(extraction));
+    m_scanner->SetCancelFlag(&m_cancel);
     return;
   }
   m_earlierYield = platform::SetYieldHook([this] {

@@ -25,14 +25,17 @@
 #include "dirreader/EntrySink.h"
 #include "search/engine/CheckPool.h"
 #include "search/engine/ContentScanner.h"
+#include "search/engine/Extraction.h"
 #include "search/engine/SearchCriteria.h"
 #include "search/engine/WalkOrderBuffer.h"
 
 class ContentCheckRun : public dirreader::EntrySink {
  public:
   // Becomes the reader's entry sink until it is destroyed.
+  // documents: where each scanner gets its reader of documents; none: the helper processes.
   ContentCheckRun(dirreader::CBApiDir& reader, const SearchCriteria& criteria, CheckThreads threads,
-                  dirreader::EntrySink& output, WalkOrderBuffer::Limits limits = {});
+                  dirreader::EntrySink& output, WalkOrderBuffer::Limits limits = {},
+                  DocumentReaderFactory documents = {});
   // Stops the workers and waits for them; whatever was not handed on is dropped.
   ~ContentCheckRun() override;
   ContentCheckRun(const ContentCheckRun&) = delete;
@@ -47,6 +50,8 @@ class ContentCheckRun : public dirreader::EntrySink {
   // The path of a file that could not be checked for want of descriptors or memory (the run
   // ended there); none when every file was checked.
   const std::optional<std::string>& OutOfResources() const { return m_outOfResources; }
+  // The documents and archives that could not be read, by reason (complete once the run is over).
+  const UnreadableCounts& Unreadable() const { return m_unreadable; }
 
  private:
   bool Pooled() const { return m_pool != nullptr; }
@@ -66,6 +71,7 @@ class ContentCheckRun : public dirreader::EntrySink {
   dirreader::CBApiDir& m_reader;
   dirreader::EntrySink& m_output;
   std::atomic<bool> m_cancel{false};  // what the scanners ask between pieces
+  UnreadableCounts m_unreadable;  // before the scanners that count into it
   bool m_ended = false;
   std::optional<std::string> m_outOfResources;
   std::unique_ptr<ContentScanner> m_scanner;  // without a pool, with a text

@@ -15,6 +15,7 @@
 #include "platform/core/DirSearch.h"
 #include "platform/core/Hooks.h"
 #include "platform/core/PathSplit.h"
+#include "search/engine/StreamSearchSink.h"
 
 namespace {
 
@@ -41,6 +42,9 @@ bool OnPseudoFileSystem(int fd) {
 }
 
 constexpr uint64_t kPseudoCheckSize = 1 << 20;
+
+// What DetectFormat wants to see of a file's start, where the file has it.
+constexpr size_t kFormatHead = 4096;
 
 // What a failed open or lookup means: a file that is not to be had, or a system out of
 // descriptors or memory, which says nothing about the file.
@@ -123,7 +127,8 @@ FileAnswer ContentScanner::Open(const std::string& path, bool knownRegular, Seen
 
 FileAnswer ContentScanner::OpenAndScan(const std::string& path, bool knownRegular, Seen* seen) {
   if (!m_searcher || m_searcher->Empty()) return FileAnswer::Holds;
-  const size_t shortest = m_searcher->MinLength();
+  // A compressed member may hold more than its archive's size.
+  const size_t shortest = m_extraction && m_extraction->options.archives ? 1 : m_searcher->MinLength();
   if (path.empty() || path.back() == platform::kPathSeparator) return FileAnswer::Lacks;
 
   // Where the name is looked up: the whole path from here, or the name in its opened folder.
@@ -211,6 +216,7 @@ bool ContentScanner::Scan(int fd, uint64_t size) {
   uint64_t chunkEnd = std::min<uint64_t>(chunk, limit);
   size_t carry = 0;
   bool blocking = false;
+  extract::Format format = extract::Format::Plain;
   while (pos < limit) {
     if (pos == chunkEnd) {
       // A new chunk: let the window breathe, and ask the length again.
@@ -233,6 +239,7 @@ bool ContentScanner::Scan(int fd, uint64_t size) {
     }
     if (got <= 0) break;  // the file ended early, or a read failed: what was read is the answer
     if (Cancelled()) return false;
+    if (pos == 0 && m_extraction) format = FormatToRead(fd, data, static_cast<size_t>(got), size);
     pos += static_cast<uint64_t>(got);
     const unsigned char* from = data - carry;
     size_t len = carry + static_cast<size_t>(got);
@@ -240,6 +247,48 @@ bool ContentScanner::Scan(int fd, uint64_t size) {
     carry = std::min(len, longest - 1);
     std::memmove(data - carry, from + len - carry, carry);
   }
+  // Its bytes do not hold the text: a document's text or an archive's members may.
+  return format != extract::Format::Plain && !Cancelled() && ReadExtracted(fd, format);
+}
+
+extract::Format ContentScanner::FormatToRead(int fd, const unsigned char* first, size_t got, uint64_t size) {
+  std::string_view head(reinterpret_cast<const char*>(first), got);
+  if (got < kFormatHead && size > got) {
+    // Pieces smaller than the head (tests take such): the start is read once more.
+    m_head.resize(kFormatHead);
+    const ssize_t n = pread(fd, m_head.data(), kFormatHead, 0);
+    m_head.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    head = m_head;
+  }
+  const extract::Format format = extract::DetectFormat(fd, head);
+  const ContentOptions& options = m_extraction->options;
+  if (options.documents && extract::IsDocument(format)) return format;
+  if (options.archives && extract::IsArchive(format)) return format;
+  return extract::Format::Plain;
+}
+
+bool ContentScanner::ReadExtracted(int fd, extract::Format format) {
+  const Extraction& extraction = *m_extraction;
+  if (!m_documentsMade && extraction.options.documents) {
+    m_documentsMade = true;
+    if (extraction.readers) m_documents = extraction.readers(m_cancelFlag);
+  }
+  StreamSearchSink sink(m_searcher.get(), extraction.text.get(), [this] {
+    Yield();
+    return Cancelled();
+  });
+  extract::ReadOutcome outcome = extract::ReadOutcome::NotOurs;
+  if (extract::IsDocument(format)) {
+    if (!m_documents) return false;
+    outcome = m_documents->ReadDocument(fd, format, extract::TextPlace{}, sink);
+  } else {
+    outcome = extract::ReadArchive(fd, format, extraction.limits, extract::TextPlace{}, sink,
+                                   extraction.options.documents ? m_documents.get() : nullptr, m_cancelFlag);
+  }
+  if (sink.Found()) return true;
+  // A stop may end a reading in any way: it says nothing about the file.
+  if (extraction.unreadable && !Cancelled() && !(m_cancelFlag && m_cancelFlag->load(std::memory_order_relaxed)))
+    extraction.unreadable->Add(outcome);
   return false;
 }
 

@@ -11,6 +11,11 @@
 // step instead of the whole path. The folders are released by ReleaseFolders or with the scanner.
 // Paths longer than the system's limit are opened folder by folder either way.
 //
+// With an extraction (Extraction.h), a file whose first piece shows a document or an archive is
+// also read as one when its bytes do not hold the text: a document's text through the scanner's
+// reader of documents, an archive's members through ReadArchive. A plain file costs only the look
+// at the bytes already read.
+//
 // The prepared search is one immutable value: the scanners of a pool share it without a copy (a
 // long text's takes megabytes).
 #include <sys/types.h>
@@ -25,6 +30,9 @@
 #include <vector>
 
 #include "dirreader/FoundEntry.h"
+#include "extract/ArchiveReader.h"
+#include "extract/Format.h"
+#include "search/engine/Extraction.h"
 #include "search/engine/FormSearcher.h"
 #include "search/engine/TextForms.h"
 
@@ -62,6 +70,10 @@ class ContentScanner {
   ContentScanner& operator=(const ContentScanner&) = delete;
 
   void SetSearch(PreparedSearch search) { m_searcher = std::move(search); }
+  // Documents and archives are looked into as the extraction says; none: never.
+  void SetExtraction(PreparedExtraction extraction) { m_extraction = std::move(extraction); }
+  // The flag that ends the reading of a document or an archive at once (a worker's run flag).
+  void SetCancelFlag(const std::atomic<bool>* cancel) { m_cancelFlag = cancel; }
 
   // True when the file holds any form of the prepared search (and with no search or an empty
   // one). Only regular files are opened: a path ending in "/", a folder, a FIFO, a socket or a
@@ -95,6 +107,10 @@ class ContentScanner {
   FileAnswer Open(const std::string& path, bool knownRegular, Seen* seen);
   FileAnswer OpenAndScan(const std::string& path, bool knownRegular, Seen* seen);
   bool Scan(int fd, uint64_t size);
+  // Which kind of file the first piece shows, where it is to be read as more than its bytes.
+  extract::Format FormatToRead(int fd, const unsigned char* first, size_t got, uint64_t size);
+  // Reads a document or an archive; true when its text or a member holds the search.
+  bool ReadExtracted(int fd, extract::Format format);
   bool Cancelled() const { return m_cancelled && m_cancelled(); }
   void Yield() const;
   ssize_t ReadFirstPiece(int fd, unsigned char* data, size_t ask);
@@ -105,6 +121,11 @@ class ContentScanner {
   };
 
   PreparedSearch m_searcher;  // none: every file holds the text
+  PreparedExtraction m_extraction;
+  const std::atomic<bool>* m_cancelFlag = nullptr;
+  std::unique_ptr<extract::DocumentReader> m_documents;  // made with the first document
+  bool m_documentsMade = false;
+  std::string m_head;  // the start of a file whose first piece was short
   std::function<bool()> m_cancelled;
   bool m_yields = true;
   std::function<void()> m_coldNotice;

@@ -45,6 +45,8 @@ SearchCriteria SearchCriteria::FromUtf8Input(std::string_view utf8, TextMode mod
   SearchCriteria c;
   c.compareMode = caseSensitive ? 0 : 1;
   if (utf8.empty()) return c;
+  if (std::optional<TextForm> extracted = ExtractedTextForm(utf8, caseSensitive))
+    c.extractedForms.push_back(std::move(*extracted));
   if (mode == TextMode::Unicode) {
     c.forms = {Utf16TextForm(utf8, caseSensitive)};
     const TextForm typed = Utf16TextForm(utf8, true);

@@ -24,6 +24,12 @@ std::optional<TextMode> TextModeFromName(std::string_view name);
 // The search bytes of a contained text given in Windows-1252 bytes.
 std::string MakeSearchBytes(std::string_view text, TextMode mode);
 
+// Where else than in a file's bytes the text is looked for. A name-only search opens nothing.
+struct ContentOptions {
+  bool documents = true;  // "In Dokumenten": the text of PDFs, office files, e-books and RTF
+  bool archives = false;  // "In Archiven": the members of zip, tar, 7z and compressed files
+};
+
 struct SearchCriteria {
   // The text's bytes in its first form (Windows-1252 where the code page holds the text, else
   // UTF-8; 16-bit little-endian for Unicode; the values of a value list). Empty: no content
@@ -32,6 +38,10 @@ struct SearchCriteria {
   int32_t compareMode = 1;  // 0 exact, 1 case-insensitive
   // Every form a file may hold the text in; a file is listed when it holds any (TextForms).
   std::vector<TextForm> forms;
+  // The forms text read from documents is searched with (UTF-8 NFC, ExtractedTextForm): normal
+  // text and 16-bit text alike. None for the value lists, which search bytes only.
+  std::vector<TextForm> extractedForms;
+  ContentOptions content;
 
   // text in Windows-1252 bytes; caseSensitive is the window's "Gross/Kleinschreibung".
   static SearchCriteria FromInput(std::string_view text, TextMode mode, bool caseSensitive);

@@ -85,6 +85,12 @@ std::vector<TextForm> NormalTextForms(std::string_view utf8, bool caseSensitive)
   return forms;
 }
 
+std::optional<TextForm> ExtractedTextForm(std::string_view utf8, bool caseSensitive) {
+  std::optional<std::u32string> text = unicodedata::Decode(utf8);
+  if (!text || text->empty()) return std::nullopt;
+  return UnicodeForm(unicodedata::Composed(*text), FormEncoding::Utf8, caseSensitive, unicodedata::StableComposed);
+}
+
 TextForm Utf16TextForm(std::string_view utf8, bool caseSensitive) {
   std::u32string text;
   for (size_t i = 0; i < utf8.size();) {

@@ -90,6 +90,10 @@ void F_SONDRL::CreateControls() {
     m_optA[i] = new QRadioButton(m_C1);
     design(m_optA[i], "optA(" + std::to_string(i) + ")");
   }
+  m_chkDocuments = new QCheckBox(m_C1);
+  design(m_chkDocuments, "chkDocuments");
+  m_chkArchives = new QCheckBox(m_C1);
+  design(m_chkArchives, "chkArchives");
 
   // Frame of the buttons.
   m_C2 = new PictureBox(this);

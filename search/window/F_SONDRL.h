@@ -14,7 +14,9 @@
 #include "dirreader/EntrySink.h"
 #include "platform/core/PropertyStore.h"
 #include "search/engine/CheckPool.h"
+#include "search/engine/Extraction.h"
 #include "search/engine/SearchCriteria.h"
+#include "search/window/UnreadableText.h"
 
 class CBLineIn;
 class LastFileMenu;
@@ -77,6 +79,8 @@ class F_SONDRL : public QWidget, private dirreader::EntrySink {
   int32_t CompareMode() const { return m_CompareMode; }
   // How many files a text search tests at a time; by default the processors the process may use.
   void SetContentThreads(unsigned threads) { m_checkThreads = CheckThreads::Exactly(threads); }
+  // Who reads the text of documents; by default the helper processes beside the program.
+  void SetDocumentReaders(DocumentReaderFactory readers) { m_documentReaders = std::move(readers); }
 
   // --- Layout -----------------------------------------------------------------------------------
   void ArrangeWindow(ArrangeMode mode);
@@ -112,6 +116,8 @@ class F_SONDRL : public QWidget, private dirreader::EntrySink {
   QCheckBox* chkSubDir() const { return m_chkSubDir; }
   QCheckBox* chkBin() const { return m_chkBin; }
   QRadioButton* optA(int index) const { return m_optA.at(static_cast<size_t>(index)); }
+  QCheckBox* chkDocuments() const { return m_chkDocuments; }
+  QCheckBox* chkArchives() const { return m_chkArchives; }
   QPushButton* cmdStart() const { return m_cmdStart; }
   QPushButton* cmdStop() const { return m_cmdStop; }
   QPushButton* cmdNew() const { return m_cmdNew; }
@@ -153,7 +159,7 @@ class F_SONDRL : public QWidget, private dirreader::EntrySink {
   void RestoreIfMaximizedCollapsed();
   void UpdateMinimumSize();
   // The check boxes and the option buttons, row by row, left to right.
-  std::array<std::vector<QWidget*>, 2> OptionRows() const;
+  std::array<std::vector<QWidget*>, 3> OptionRows() const;
   void SpaceOptionRows();
   void MeasureFrame();
   double OuterWidthTwips() const;
@@ -161,8 +167,9 @@ class F_SONDRL : public QWidget, private dirreader::EntrySink {
 
   // One search: the reader's walk with the run's content check. Returns why the run stopped short
   // of searching everything (empty when it did not, or when it was stopped).
+  // unreadable: the documents and archives that could not be read.
   QString RunSearch(const SearchCriteria& criteria, const std::string& folder, const std::string& pattern,
-                    bool subfolders);
+                    bool subfolders, window::UnreadableSummary& unreadable);
   // A listed entry of the run, in walk order, once its content check has answered: its row. False
   // at the row limit, which ends the run.
   bool Take(dirreader::FoundEntry&& entry) override;
@@ -192,6 +199,8 @@ class F_SONDRL : public QWidget, private dirreader::EntrySink {
   QCheckBox* m_chkSubDir = nullptr;
   QCheckBox* m_chkBin = nullptr;
   std::array<QRadioButton*, 4> m_optA{};
+  QCheckBox* m_chkDocuments = nullptr;
+  QCheckBox* m_chkArchives = nullptr;
   QPushButton* m_cmdStart = nullptr;
   QPushButton* m_cmdStop = nullptr;
   QPushButton* m_cmdNew = nullptr;
@@ -210,6 +219,7 @@ class F_SONDRL : public QWidget, private dirreader::EntrySink {
   int32_t m_CompareMode = 1;  // of the last run
   std::string m_SearchBytes;  // of the run going on
   CheckThreads m_checkThreads;
+  DocumentReaderFactory m_documentReaders;
   bool m_running = false;
   // The reader was cancelled since the current run began (its SearchCanceled event).
   bool m_cancelRequested = false;

@@ -25,9 +25,9 @@ constexpr double kMargin = 60;               // around the frames and between th
 constexpr double kResultsSideMargins = 120;  // both sides of the results frame together
 constexpr double kLineInset = 180;           // input lines are this much narrower than C1
 constexpr double kMinWidth = 7488;
-constexpr double kMinHeightExpanded = 3612;
-constexpr double kMinHeightCollapsed = 2328;
-constexpr double kExpandedInnerHeight = 6120;
+constexpr double kMinHeightExpanded = 3912;
+constexpr double kMinHeightCollapsed = 2628;
+constexpr double kExpandedInnerHeight = 6420;
 
 // Between a check box or option button and the one to its right that its caption pushed along.
 constexpr double kOptionGap = 120;
@@ -41,9 +41,10 @@ void SetHeight(QWidget* w, int height) {
 }
 }  // namespace
 
-std::array<std::vector<QWidget*>, 2> F_SONDRL::OptionRows() const {
+std::array<std::vector<QWidget*>, 3> F_SONDRL::OptionRows() const {
   return {std::vector<QWidget*>{m_chkSubDir, m_chkBin},
-          std::vector<QWidget*>(m_optA.begin(), m_optA.end())};
+          std::vector<QWidget*>(m_optA.begin(), m_optA.end()),
+          std::vector<QWidget*>{m_chkDocuments, m_chkArchives}};
 }
 
 void F_SONDRL::SpaceOptionRows() {

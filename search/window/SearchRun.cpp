@@ -49,14 +49,16 @@ void F_SONDRL::cmdStart_Click() {
     folder = kDefaultFolder;
     SetPathText(m_txtpat, folder);
   }
-  const SearchCriteria criteria = window::CriteriaFromInput(
+  SearchCriteria criteria = window::CriteriaFromInput(
       m_txtsfor->Text(), static_cast<TextMode>(SelectedOption()), m_chkBin->isChecked());
+  criteria.content = {m_chkDocuments->isChecked(), m_chkArchives->isChecked()};
   m_CompareMode = criteria.compareMode;
   m_SearchBytes = criteria.searchBytes;
   const bool subfolders = m_chkSubDir->isChecked();
   QString stoppedShort;
+  window::UnreadableSummary unreadable;
   try {
-    stoppedShort = RunSearch(criteria, folder, pattern, subfolders);
+    stoppedShort = RunSearch(criteria, folder, pattern, subfolders, unreadable);
   } catch (const std::bad_alloc&) {
     // The rows found so far stay; the status says why they are not all.
     stoppedShort = QStringLiteral("zu wenig Speicher");
@@ -64,8 +66,10 @@ void F_SONDRL::cmdStart_Click() {
   m_SearchBytes.clear();
 
   QString status = QString::number(m_results->lvErg()->ListItems().Count()) + " Dateien gefunden";
+  status += unreadable.StatusPart();
   if (!stoppedShort.isEmpty()) status += QStringLiteral(", Suche abgebrochen: ") + stoppedShort;
   SetStatus(status);
+  m_lblStat->setToolTip(unreadable.reasons);
   m_cmdStart->setEnabled(true);
   m_cmdStop->setEnabled(false);
   m_running = false;
@@ -74,11 +78,16 @@ void F_SONDRL::cmdStart_Click() {
 }
 
 QString F_SONDRL::RunSearch(const SearchCriteria& criteria, const std::string& folder,
-                           const std::string& pattern, bool subfolders) {
+                           const std::string& pattern, bool subfolders, window::UnreadableSummary& unreadable) {
   // The reader hands its entries to the run's content check, which hands the listed ones to Take
   // in walk order. Stop, New search and closing end the check of a large file in the middle, not
   // at its end.
-  ContentCheckRun run(*m_AD, criteria, m_checkThreads, *this);
+  ContentCheckRun run(*m_AD, criteria, m_checkThreads, *this, {}, m_documentReaders);
+  struct Summary {
+    const ContentCheckRun& run;
+    window::UnreadableSummary& out;
+    ~Summary() { out = window::SummarizeUnreadable(run.Unreadable()); }
+  } summary{run, unreadable};
 
   ResetResults();
   ArrangeWindow(ArrangeMode::Expand);
@@ -106,6 +115,7 @@ void F_SONDRL::cmdNew_Click() {
   m_AD->SetCancel(true);
   for (CBLineIn* line : {m_txtFnam, m_txtpat, m_txtsfor}) line->SetText(QString());
   SetStatus(QString());
+  m_lblStat->setToolTip(QString());
   m_cmdStart->setEnabled(true);
   m_cmdStop->setEnabled(false);
   if (isMaximized()) {
@@ -121,6 +131,7 @@ void F_SONDRL::cmdNew_Click() {
 void F_SONDRL::ResetResults() {
   m_cmdStart->setEnabled(true);
   m_cmdStop->setEnabled(false);
+  m_lblStat->setToolTip(QString());
   m_results->ClearRows();
   m_results->CreateResultColumns();
 }

@@ -1,6 +1,7 @@
 // Start-up and closing of F_SONDRL: the two INI files, the last inputs, the text history, the
 // recent folders and the folder from the command line.
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
 #include <cstdio>
@@ -30,6 +31,9 @@ constexpr int kRecentFolders = 24;
 constexpr const char* kHistorySection = "SearchCache";
 constexpr const char* kRecentSection = "Files";
 constexpr const char* kLastSection = "Last";
+// Where else the text is looked for: "1" or "0"; none kept yet: the design's default.
+constexpr const char* kDocumentsKey = "Documents";
+constexpr const char* kArchivesKey = "Archives";
 
 // INI keys that number entries: the 1-based position with two digits.
 std::string EntryKey(int position) {
@@ -116,6 +120,11 @@ void F_SONDRL::LoadLastInputs() {
   m_txtFnam->SetText(FromUtf8(ReadIniValue(m_SettingsIniFile, kLastSection, "FN", "")));
   window::SetPathText(m_txtpat, ReadIniValue(m_SettingsIniFile, kLastSection, "PT", ""));
   m_txtsfor->SetText(FromUtf8(ReadIniValue(m_SettingsIniFile, kLastSection, "SF", "")));
+  const std::pair<QCheckBox*, const char*> boxes[] = {{m_chkDocuments, kDocumentsKey}, {m_chkArchives, kArchivesKey}};
+  for (const auto& [box, key] : boxes) {
+    const std::string kept = ReadIniValue(m_SettingsIniFile, kLastSection, key, "");
+    if (kept == "1" || kept == "0") box->setChecked(kept == "1");
+  }
 }
 
 void F_SONDRL::SaveLastInputs() {
@@ -125,6 +134,8 @@ void F_SONDRL::SaveLastInputs() {
                                                        {Utf8(m_txtsfor->Text()), "SF"}};
   for (const auto& [text, key] : lines)
     if (!text.empty()) WriteIniValue(m_SettingsIniFile, kLastSection, key, text);
+  WriteIniValue(m_SettingsIniFile, kLastSection, kDocumentsKey, m_chkDocuments->isChecked() ? "1" : "0");
+  WriteIniValue(m_SettingsIniFile, kLastSection, kArchivesKey, m_chkArchives->isChecked() ? "1" : "0");
 }
 
 void F_SONDRL::LoadTextHistory() {

@@ -62,6 +62,27 @@ TEST(CliOptions, ThreadCounts) {
   }
 }
 
+// Documents are looked into by default, archives only when asked; the last of a pair counts.
+TEST(CliOptions, DocumentsAndArchives) {
+  const struct {
+    std::vector<std::string> args;
+    bool documents, archives;
+  } cases[] = {
+      {{"/d"}, true, false},
+      {{"--no-documents", "/d"}, false, false},
+      {{"-z", "/d"}, true, true},
+      {{"--archives", "--no-documents", "/d"}, false, true},
+      {{"-z", "--no-archives", "/d"}, true, false},
+      {{"--no-documents", "--documents", "/d"}, true, false},
+  };
+  for (const auto& c : cases) {
+    auto r = Parse(c.args);
+    ASSERT_TRUE(r.Ok()) << r.error;
+    EXPECT_EQ(r.options.content.documents, c.documents) << c.args[0];
+    EXPECT_EQ(r.options.content.archives, c.archives) << c.args[0];
+  }
+}
+
 TEST(CliOptions, UsageErrors) {
   const std::vector<std::vector<std::string>> bad = {
       {},
@@ -88,6 +109,9 @@ TEST(CliOptions, UsageErrors) {
       {"-j", "+2", "/d"},
       {"-j", "2x", "/d"},
       {"-j", "4294967297", "/d"},
+      {"-z1", "/d"},
+      {"--documents=no", "/d"},
+      {"--load-list", "x", "-z"},
   };
   for (const auto& args : bad) {
     auto r = Parse(args);

@@ -34,9 +34,9 @@ int PxY(double twips) { return TwipsToPixelsY(twips); }
 class LayoutTest : public WindowFixture {};
 
 // Inner height of the collapsed form: 60 twips below the input frame, unless the outer minimum of
-// 2328 twips asks more.
+// 2628 twips asks more.
 int CollapsedHeight(F_SONDRL& w) {
-  return std::max(w.C1()->y() + w.C1()->height() + PxY(60), PxY(2328 - w.NonClientHeight()));
+  return std::max(w.C1()->y() + w.C1()->height() + PxY(60), PxY(2628 - w.NonClientHeight()));
 }
 
 // Where the frames and the result area go for a given inner size of the window.
@@ -64,7 +64,7 @@ TEST_F(LayoutTest, LoadsCollapsedAndStartExpandsNewSearchCollapses) {
   w.ArrangeWindow(ArrangeMode::Expand);
   Settle();
   EXPECT_TRUE(w.ResultsShown());
-  EXPECT_EQ(w.height(), PxY(6120));
+  EXPECT_EQ(w.height(), PxY(6420));
   ExpectFramesFollow(w);
   // Results frame: list on top, status line 60 twips above the bottom, picture in the corner.
   QWidget* cont = w.Cont();
@@ -85,7 +85,7 @@ TEST_F(LayoutTest, SizesBelowTheMinimumSnapBackInBothForms) {
   struct Case {
     ArrangeMode mode;
     double minHeight;
-  } cases[] = {{ArrangeMode::Expand, 3612}, {ArrangeMode::Collapse, 2328}};
+  } cases[] = {{ArrangeMode::Expand, 3912}, {ArrangeMode::Collapse, 2628}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.mode));
     w.ArrangeWindow(c.mode);
@@ -98,7 +98,7 @@ TEST_F(LayoutTest, SizesBelowTheMinimumSnapBackInBothForms) {
   }
   // Wider than the design: the inputs grow with the window.
   w.ArrangeWindow(ArrangeMode::Expand);
-  w.resize(minWidth + 300, PxY(6120));
+  w.resize(minWidth + 300, PxY(6420));
   Settle();
   ExpectFramesFollow(w);
   EXPECT_EQ(w.width(), minWidth + 300);
@@ -140,7 +140,7 @@ TEST_F(LayoutTest, NewSearchFromMaximizedGivesBackTheNormalPlaceAndWidth) {
   EXPECT_EQ(w.height(), CollapsedHeight(w));
 }
 
-// The design size 7470 x 6345 is the outer size, frame included. The frame is measured once the
+// The design size 7470 x 6645 is the outer size, frame included. The frame is measured once the
 // window is shown (before, the window system has not told it) and the minimum sizes come from it.
 TEST_F(LayoutTest, TheFrameIsMeasuredWhenShownAndTheMinimumSizesComeFromIt) {
   F_SONDRL& w = Window();
@@ -149,13 +149,13 @@ TEST_F(LayoutTest, TheFrameIsMeasuredWhenShownAndTheMinimumSizesComeFromIt) {
   EXPECT_EQ(w.NonClientHeight(), std::lround(PixelsToTwipsY(outer.height() - w.height())));
   EXPECT_EQ(w.NonClientWidth(), std::lround(PixelsToTwipsX(outer.width() - w.width())));
   EXPECT_EQ(w.minimumWidth(), PxX(w.MinimumWidthTwips() - w.NonClientWidth()));
-  EXPECT_EQ(w.minimumHeight(), PxY(2328 - w.NonClientHeight()));
+  EXPECT_EQ(w.minimumHeight(), PxY(2628 - w.NonClientHeight()));
   // The outer design width lies below the minimum: the loaded window has the minimum outer width.
   EXPECT_EQ(w.width(), PxX(w.MinimumWidthTwips() - w.NonClientWidth()));
   w.ArrangeWindow(ArrangeMode::Expand);
   Settle();
-  EXPECT_EQ(w.minimumHeight(), PxY(3612 - w.NonClientHeight()));
-  EXPECT_EQ(w.height(), PxY(6120)) << "expanded: the outer height is the frame plus 6120";
+  EXPECT_EQ(w.minimumHeight(), PxY(3912 - w.NonClientHeight()));
+  EXPECT_EQ(w.height(), PxY(6420)) << "expanded: the outer height is the frame plus 6420";
 }
 
 // The directory reader shows its 32 x 32 picture in the button frame and takes back the picture's
@@ -281,6 +281,12 @@ TEST_F(LayoutTest, ControlsCarryTheirStoredDesign) {
       {w.optA(1), w.C1(), {1740, 1500, 1152, 192}, "Unicode"},
       {w.optA(2), w.C1(), {3000, 1500, 1152, 192}, "HEX-Wert"},
       {w.optA(3), w.C1(), {4260, 1500, 1212, 192}, "Ascii-Wert"},
+      {w.chkDocuments(), w.C1(), {60, 1800, 2952, 192}, "In Dokumenten"},
+      {w.chkArchives(), w.C1(), {3300, 1800, 2172, 192}, "In Archiven"},
+      // The input frame has a row for the two boxes below the text options; the results frame
+      // starts that much lower. Their widths (and its height) follow the window.
+      {w.C1(), &w, {60, 60, -1, 2172}, nullptr},
+      {w.Cont(), &w, {60, 2280, -1, -1}, nullptr},
       {w.cmdStart(), w.C2(), {60, 60, 1452, 372}, "&Starten"},
       {w.cmdStop(), w.C2(), {60, 480, 1452, 372}, "&Anhalten"},
       {w.cmdNew(), w.C2(), {60, 900, 1452, 372}, "&Neue Suche"},
@@ -314,6 +320,10 @@ TEST_F(LayoutTest, ControlsCarryTheirStoredDesign) {
   EXPECT_TRUE(w.chkSubDir()->isChecked());
   EXPECT_FALSE(w.chkBin()->isChecked());
   EXPECT_TRUE(w.optA(0)->isChecked());
+  EXPECT_TRUE(w.chkDocuments()->isChecked());
+  EXPECT_FALSE(w.chkArchives()->isChecked());
+  EXPECT_EQ(w.C2()->y(), PxY(60));
+  EXPECT_EQ(w.C2()->height(), PxY(1872)) << "the button frame keeps its height";
   EXPECT_FALSE(w.cmdStop()->isEnabled());
   EXPECT_EQ(w.cmdS()->toolTip(), "Dateiliste speichern...");
   EXPECT_FALSE(w.Image1()->pixmap().isNull());
@@ -358,7 +368,9 @@ TEST_F(LayoutTest, OptionsAndHistoryListsHaveTheFontOfTheOtherControls) {
   F_SONDRL& w = Window();
   const QFont font = Editor(w.txtFnam())->font();
   ASSERT_DOUBLE_EQ(font.pointSizeF(), 8.25);
-  const std::vector<QWidget*> rows[] = {{w.chkSubDir(), w.chkBin()}, {w.optA(0), w.optA(1), w.optA(2), w.optA(3)}};
+  const std::vector<QWidget*> rows[] = {{w.chkSubDir(), w.chkBin()},
+                                        {w.optA(0), w.optA(1), w.optA(2), w.optA(3)},
+                                        {w.chkDocuments(), w.chkArchives()}};
   for (const auto& row : rows) {
     for (size_t i = 0; i < row.size(); ++i) {
       QWidget* control = row[i];

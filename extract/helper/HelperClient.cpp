@@ -1,0 +1,227 @@
+#include "extract/helper/HelperClient.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+namespace extract::helper {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How often a waiting client looks at the cancel flag.
+constexpr int kPollMs = 50;
+
+// Discards what a test hook's answer streams.
+struct NoSink : ContentSink {
+  bool Begin(StreamKind, const TextPlace&) override { return true; }
+  bool Data(std::string_view) override { return true; }
+  bool End() override { return true; }
+};
+
+// The helper's place refines the caller's: its members come after the caller's.
+TextPlace Refined(const TextPlace& outer, TextPlace inner) {
+  TextPlace place = outer;
+  place.members.insert(place.members.end(), std::make_move_iterator(inner.members.begin()),
+                       std::make_move_iterator(inner.members.end()));
+  if (inner.page) place.page = inner.page;
+  if (inner.slide) place.slide = inner.slide;
+  if (!inner.sheet.empty()) place.sheet = std::move(inner.sheet);
+  if (!inner.cell.empty()) place.cell = std::move(inner.cell);
+  return place;
+}
+
+}  // namespace
+
+std::string DefaultHelperPath() {
+  std::error_code error;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return "dateisuche-extract";
+  return (self.parent_path() / "dateisuche-extract").string();
+}
+
+HelperClient::HelperClient(std::string helperPath, const std::atomic<bool>* cancel, HelperOptions options)
+    : m_path(std::move(helperPath)), m_cancel(cancel), m_options(options) {
+  m_receive.resize(kFrameHeader + kMaxPayload);
+}
+
+HelperClient::~HelperClient() { Kill(); }
+
+bool HelperClient::Start() {
+  int pair[2];
+  if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, pair[1], 3);
+  posix_spawn_file_actions_addclosefrom_np(&actions, 4);
+  std::string space = std::to_string(m_options.addressSpace);
+  char* argv[] = {m_path.data(), const_cast<char*>("--address-space"), space.data(), nullptr};
+  char* envp[] = {const_cast<char*>("MALLOC_ARENA_MAX=1"), nullptr};
+  pid_t pid = 0;
+  int error = posix_spawn(&pid, m_path.c_str(), &actions, nullptr, argv, envp);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pair[1]);
+  if (error != 0) {
+    close(pair[0]);
+    return false;
+  }
+  m_pid = pid;
+  m_socket = pair[0];
+  m_parser = FrameParser();
+  return true;
+}
+
+void HelperClient::Kill() {
+  if (m_socket >= 0) close(m_socket);
+  m_socket = -1;
+  if (m_pid > 0) {
+    kill(m_pid, SIGKILL);
+    while (waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+  m_pid = 0;
+}
+
+bool HelperClient::Send(FrameType type, std::string_view payload, int fd) {
+  std::string frame;
+  AppendFrame(frame, type, payload);
+  iovec io{frame.data(), frame.size()};
+  msghdr message{};
+  message.msg_iov = &io;
+  message.msg_iovlen = 1;
+  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
+  if (fd >= 0) {
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    cmsghdr* c = CMSG_FIRSTHDR(&message);
+    c->cmsg_level = SOL_SOCKET;
+    c->cmsg_type = SCM_RIGHTS;
+    c->cmsg_len = CMSG_LEN(sizeof(int));
+    std::memcpy(CMSG_DATA(c), &fd, sizeof(int));
+  }
+  for (;;) {
+    if (sendmsg(m_socket, &message, MSG_NOSIGNAL) >= 0) return true;
+    if (errno != EINTR) return false;
+  }
+}
+
+ReadOutcome HelperClient::Request(FrameType type, std::string_view payload, int fd, const TextPlace& place,
+                                  ContentSink& sink, uint32_t* reply) {
+  if (m_cancel && m_cancel->load(std::memory_order_relaxed)) return ReadOutcome::Cancelled;
+  // A helper that died between requests is seen only now; it costs a restart, not the file.
+  bool sent = m_socket >= 0 && Send(type, payload, fd);
+  if (!sent) {
+    Kill();
+    if (!Start() || !Send(type, payload, fd)) {
+      Kill();
+      return ReadOutcome::Crashed;
+    }
+  }
+  return Answer(place, sink, reply);
+}
+
+ReadOutcome HelperClient::Answer(const TextPlace& place, ContentSink& sink, uint32_t* reply) {
+  bool stopping = false;
+  auto stop = [&] {
+    stopping = true;
+    // A helper that cannot be told is killed; the sink has its answer already.
+    if (!Send(FrameType::Stop, {}, -1)) Kill();
+  };
+  Clock::time_point lastFrame = Clock::now();
+  for (;;) {
+    bool framed = false;
+    while (auto frame = m_parser.Next()) {
+      framed = true;
+      switch (frame->type) {
+        case FrameType::Begin: {
+          auto begin = DecodeBegin(frame->payload);
+          if (!begin) {
+            Kill();
+            return stopping ? ReadOutcome::Read : ReadOutcome::Crashed;
+          }
+          if (!stopping && !sink.Begin(begin->kind, Refined(place, std::move(begin->place)))) stop();
+          break;
+        }
+        case FrameType::Data:
+          if (!stopping && !sink.Data(frame->payload)) stop();
+          break;
+        case FrameType::End:
+          if (!stopping && !sink.End()) stop();
+          break;
+        case FrameType::Outcome: {
+          auto outcome = DecodeOutcome(frame->payload);
+          if (!outcome || *outcome == ReadOutcome::Overrun) Kill();
+          if (stopping) return ReadOutcome::Read;
+          return outcome.value_or(ReadOutcome::Crashed);
+        }
+        case FrameType::Reply:
+          if (reply) *reply = DecodeU32(frame->payload).value_or(UINT32_MAX);
+          return ReadOutcome::Read;
+        default:
+          Kill();
+          return stopping ? ReadOutcome::Read : ReadOutcome::Crashed;
+      }
+      if (m_socket < 0) return ReadOutcome::Read;  // killed after a stop it could not send
+    }
+    if (m_parser.Broken()) {
+      Kill();
+      return stopping ? ReadOutcome::Read : ReadOutcome::Crashed;
+    }
+    Clock::time_point now = Clock::now();
+    if (framed) lastFrame = now;
+    if (m_cancel && m_cancel->load(std::memory_order_relaxed)) {
+      Kill();
+      return ReadOutcome::Cancelled;
+    }
+    if (now - lastFrame >= m_options.silence) {
+      Kill();
+      return ReadOutcome::Overrun;
+    }
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_options.silence - (now - lastFrame));
+    pollfd waiting{m_socket, POLLIN, 0};
+    int ready = poll(&waiting, 1, static_cast<int>(std::min<int64_t>(kPollMs, left.count() + 1)));
+    if (ready < 0 && errno != EINTR) {
+      Kill();
+      return ReadOutcome::Crashed;
+    }
+    if (ready <= 0) continue;
+    ssize_t n = recv(m_socket, m_receive.data(), m_receive.size(), MSG_DONTWAIT);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) {
+      Kill();
+      return stopping ? ReadOutcome::Read : ReadOutcome::Crashed;
+    }
+    m_parser.Feed(std::string_view(m_receive.data(), static_cast<size_t>(n)));
+  }
+}
+
+ReadOutcome HelperClient::ReadDocument(int fd, Format format, const TextPlace& place, ContentSink& sink) {
+  char value = static_cast<char>(format);
+  return Request(FrameType::Read, std::string_view(&value, 1), fd, place, sink);
+}
+
+int HelperClient::ProbeOpenForTest() {
+  NoSink sink;
+  uint32_t reply = UINT32_MAX;
+  if (Request(FrameType::ProbeOpen, {}, -1, TextPlace{}, sink, &reply) != ReadOutcome::Read) return -1;
+  return reply == UINT32_MAX ? -1 : static_cast<int>(reply);
+}
+
+ReadOutcome HelperClient::StallForTest(uint32_t ms, ContentSink& sink) {
+  return Request(FrameType::Stall, EncodeU32(ms), -1, TextPlace{}, sink);
+}
+
+ReadOutcome HelperClient::CrashForTest(ContentSink& sink) { return Request(FrameType::Crash, {}, -1, TextPlace{}, sink); }
+
+}  // namespace extract::helper

@@ -1,0 +1,68 @@
+#pragma once
+// Reads documents through a helper process of its own (dateisuche-extract), so that a parser
+// that crashes, hangs or is taken over by a hostile file costs that one file only. One client per
+// worker thread; not thread-safe. The helper is started on the first request and again after it
+// died or was killed.
+#include <sys/types.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include "extract/ArchiveReader.h"
+#include "extract/helper/Protocol.h"
+
+namespace extract::helper {
+
+struct HelperOptions {
+  // A helper that sends nothing for this long is overrunning: it is killed (Overrun).
+  std::chrono::milliseconds silence{5000};
+  // The helper's address space; the largest PDFs of the corpus need well under a quarter of it.
+  uint64_t addressSpace = uint64_t{1} << 30;
+};
+
+// dateisuche-extract beside the running program.
+std::string DefaultHelperPath();
+
+class HelperClient : public DocumentReader {
+ public:
+  // cancel, when given, is polled while the helper works; once set, a busy helper is killed.
+  explicit HelperClient(std::string helperPath = DefaultHelperPath(), const std::atomic<bool>* cancel = nullptr,
+                        HelperOptions options = {});
+  ~HelperClient() override;
+  HelperClient(const HelperClient&) = delete;
+  HelperClient& operator=(const HelperClient&) = delete;
+
+  ReadOutcome ReadDocument(int fd, Format format, const TextPlace& place, ContentSink& sink) override;
+
+  // The helper's process, or 0 while none runs.
+  pid_t HelperPid() const { return m_pid; }
+
+  // Test hooks. The errno of open() inside the helper (0: it opened), or -1 without an answer.
+  int ProbeOpenForTest();
+  // The helper sends nothing for ms milliseconds, then ends the request.
+  ReadOutcome StallForTest(uint32_t ms, ContentSink& sink);
+  // The helper begins a stream and dies.
+  ReadOutcome CrashForTest(ContentSink& sink);
+
+ private:
+  bool Start();
+  void Kill();
+  bool Send(FrameType type, std::string_view payload, int fd);
+  // Sends a request (starting a helper if none runs, once more if the old one had died) and
+  // feeds the frames of the answer to sink until the Outcome or a Reply comes.
+  ReadOutcome Request(FrameType type, std::string_view payload, int fd, const TextPlace& place, ContentSink& sink,
+                      uint32_t* reply = nullptr);
+  ReadOutcome Answer(const TextPlace& place, ContentSink& sink, uint32_t* reply);
+
+  std::string m_path;
+  const std::atomic<bool>* m_cancel;
+  HelperOptions m_options;
+  pid_t m_pid = 0;
+  int m_socket = -1;
+  FrameParser m_parser;
+  std::string m_receive;
+};
+
+}  // namespace extract::helper

@@ -1,0 +1,143 @@
+#include "extract/helper/Protocol.h"
+
+#include <cstring>
+
+namespace extract::helper {
+namespace {
+
+void PutU32(std::string& out, uint32_t value) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+}
+
+void PutString(std::string& out, std::string_view text) {
+  PutU32(out, static_cast<uint32_t>(text.size()));
+  out.append(text);
+}
+
+// Reads values off the front of a payload; any read past its end fails the whole decode.
+class Reader {
+ public:
+  explicit Reader(std::string_view data) : m_data(data) {}
+
+  std::optional<uint32_t> U32() {
+    if (m_data.size() < 4) return std::nullopt;
+    uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) value |= uint32_t{static_cast<unsigned char>(m_data[i])} << (8 * i);
+    m_data.remove_prefix(4);
+    return value;
+  }
+  std::optional<uint8_t> U8() {
+    if (m_data.empty()) return std::nullopt;
+    uint8_t value = static_cast<unsigned char>(m_data[0]);
+    m_data.remove_prefix(1);
+    return value;
+  }
+  std::optional<std::string> String() {
+    auto size = U32();
+    if (!size || *size > m_data.size()) return std::nullopt;
+    std::string text(m_data.substr(0, *size));
+    m_data.remove_prefix(*size);
+    return text;
+  }
+  bool AtEnd() const { return m_data.empty(); }
+
+ private:
+  std::string_view m_data;
+};
+
+bool KnownType(uint8_t type) {
+  return (type >= uint8_t(FrameType::Begin) && type <= uint8_t(FrameType::Reply)) ||
+         (type >= uint8_t(FrameType::Read) && type <= uint8_t(FrameType::Crash));
+}
+
+}  // namespace
+
+void AppendFrame(std::string& out, FrameType type, std::string_view payload) {
+  out.push_back(static_cast<char>(type));
+  PutU32(out, static_cast<uint32_t>(payload.size()));
+  out.append(payload);
+}
+
+std::string EncodeBegin(StreamKind kind, const TextPlace& place) {
+  std::string out;
+  out.push_back(static_cast<char>(kind));
+  PutU32(out, place.page);
+  PutU32(out, place.slide);
+  PutString(out, place.sheet);
+  PutString(out, place.cell);
+  PutU32(out, static_cast<uint32_t>(place.members.size()));
+  for (const std::string& member : place.members) PutString(out, member);
+  return out;
+}
+
+std::optional<BeginInfo> DecodeBegin(std::string_view payload) {
+  Reader in(payload);
+  BeginInfo info;
+  auto kind = in.U8();
+  auto page = in.U32();
+  auto slide = in.U32();
+  auto sheet = in.String();
+  auto cell = in.String();
+  auto members = in.U32();
+  if (!kind || *kind > uint8_t(StreamKind::Text) || !page || !slide || !sheet || !cell || !members)
+    return std::nullopt;
+  info.kind = static_cast<StreamKind>(*kind);
+  info.place.page = *page;
+  info.place.slide = *slide;
+  info.place.sheet = std::move(*sheet);
+  info.place.cell = std::move(*cell);
+  // Each member takes at least its 4-byte length, so a false count fails before it allocates.
+  for (uint32_t i = 0; i < *members; ++i) {
+    auto member = in.String();
+    if (!member) return std::nullopt;
+    info.place.members.push_back(std::move(*member));
+  }
+  if (!in.AtEnd()) return std::nullopt;
+  return info;
+}
+
+std::optional<ReadOutcome> DecodeOutcome(std::string_view payload) {
+  if (payload.size() != 1) return std::nullopt;
+  uint8_t value = static_cast<unsigned char>(payload[0]);
+  if (value > uint8_t(ReadOutcome::Cancelled)) return std::nullopt;
+  return static_cast<ReadOutcome>(value);
+}
+
+std::optional<uint32_t> DecodeU32(std::string_view payload) {
+  Reader in(payload);
+  auto value = in.U32();
+  if (!value || !in.AtEnd()) return std::nullopt;
+  return value;
+}
+
+std::string EncodeU32(uint32_t value) {
+  std::string out;
+  PutU32(out, value);
+  return out;
+}
+
+void FrameParser::Feed(std::string_view bytes) {
+  if (m_broken) return;
+  // Drop what was handed out before; the views of earlier frames end here.
+  m_buffer.erase(0, m_start);
+  m_start = 0;
+  m_buffer.append(bytes);
+}
+
+std::optional<Frame> FrameParser::Next() {
+  if (m_broken) return std::nullopt;
+  std::string_view rest = std::string_view(m_buffer).substr(m_start);
+  if (rest.size() < kFrameHeader) return std::nullopt;
+  uint8_t type = static_cast<unsigned char>(rest[0]);
+  uint32_t size = 0;
+  for (int i = 0; i < 4; ++i) size |= uint32_t{static_cast<unsigned char>(rest[1 + i])} << (8 * i);
+  if (!KnownType(type) || size > kMaxPayload) {
+    m_broken = true;
+    return std::nullopt;
+  }
+  if (rest.size() < kFrameHeader + size) return std::nullopt;
+  m_start += kFrameHeader + size;
+  return Frame{static_cast<FrameType>(type), rest.substr(kFrameHeader, size)};
+}
+
+}  // namespace extract::helper

@@ -1,0 +1,34 @@
+#pragma once
+// What a run prepares for looking into documents and archives, shared by its scanners without a
+// copy: which of the two are looked into, the search of extracted text, where each scanner gets
+// its reader of documents, and where the files that could not be read are counted.
+#include <atomic>
+#include <functional>
+#include <memory>
+
+#include "extract/ArchiveReader.h"
+#include "search/engine/FormSearcher.h"
+#include "search/engine/SearchCriteria.h"
+#include "search/engine/UnreadableCounts.h"
+
+// Makes the reader of documents of one scanner (one per worker thread, made when its first
+// document comes). cancel, when set, ends a reading at once. Null: documents are not read.
+using DocumentReaderFactory =
+    std::function<std::unique_ptr<extract::DocumentReader>(const std::atomic<bool>* cancel)>;
+
+// The helper processes beside the program, one per worker.
+DocumentReaderFactory HelperDocumentReaders();
+
+struct Extraction {
+  ContentOptions options;
+  std::shared_ptr<const FormSearcher> text;  // the search of extracted text; null: none
+  DocumentReaderFactory readers;
+  extract::ArchiveLimits limits;
+  UnreadableCounts* unreadable = nullptr;  // owned by the run; null: not counted
+};
+using PreparedExtraction = std::shared_ptr<const Extraction>;
+
+// None when the criteria have no content test (a name-only search opens nothing) or look into
+// neither documents nor archives.
+PreparedExtraction PrepareExtraction(const SearchCriteria& criteria, DocumentReaderFactory readers,
+                                     UnreadableCounts* unreadable);

@@ -1,0 +1,187 @@
+#include "extract/helper/HelperClient.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <thread>
+
+#include "CollectingSink.h"
+
+using extract::Format;
+using extract::ReadOutcome;
+using extract::TextPlace;
+using extract::helper::HelperClient;
+using extract::helper::HelperOptions;
+
+namespace {
+
+class Fixture {
+ public:
+  explicit Fixture(const std::string& name) : m_fd(open((std::string(PDF_FIXTURES) + "/" + name).c_str(), O_RDONLY | O_CLOEXEC)) {}
+  ~Fixture() {
+    if (m_fd >= 0) close(m_fd);
+  }
+  int fd() const { return m_fd; }
+
+ private:
+  int m_fd;
+};
+
+ReadOutcome ReadPdf(HelperClient& client, const std::string& name, CollectingSink& sink, const TextPlace& place = {}) {
+  Fixture file(name);
+  EXPECT_GE(file.fd(), 0) << name;
+  return client.ReadDocument(file.fd(), Format::Pdf, place, sink);
+}
+
+std::string PageText(const CollectingSink& sink, uint32_t page) {
+  for (const auto& s : sink.streams)
+    if (s.place.page == page) return s.text;
+  return {};
+}
+
+TEST(HelperClient, ReadsPdfPagesWithTheirPlaces) {
+  HelperClient client(HELPER_PATH);
+  CollectingSink sink;
+  TextPlace outer;
+  outer.members = {"briefe.zip"};
+  ASSERT_EQ(client.ReadDocument(Fixture("two-pages.pdf").fd(), Format::Pdf, outer, sink), ReadOutcome::Read);
+  ASSERT_EQ(sink.streams.size(), 2u);
+  for (const auto& s : sink.streams) {
+    EXPECT_EQ(s.kind, extract::StreamKind::Text);
+    EXPECT_EQ(s.place.members, outer.members);
+    EXPECT_TRUE(s.ended);
+  }
+  EXPECT_EQ(sink.streams[0].place.page, 1u);
+  EXPECT_EQ(sink.streams[1].place.page, 2u);
+  EXPECT_EQ(PageText(sink, 1).find("Rechnung"), std::string::npos);
+  EXPECT_NE(PageText(sink, 2).find("Rechnung 2026"), std::string::npos);
+}
+
+TEST(HelperClient, GermanLettersLigaturesAndSoftHyphens) {
+  HelperClient client(HELPER_PATH);
+  CollectingSink sink;
+  ASSERT_EQ(ReadPdf(client, "german-ligatures.pdf", sink), ReadOutcome::Read);
+  std::string text = sink.AllText();
+  for (const char* word : {"Größe", "Straße", "finden", "flach", "Versicherung"})
+    EXPECT_NE(text.find(word), std::string::npos) << word << " in " << text;
+}
+
+TEST(HelperClient, PdfsThatGiveNoText) {
+  struct Case {
+    const char* file;
+    ReadOutcome outcome;
+  };
+  const Case cases[] = {
+      {"encrypted.pdf", ReadOutcome::Encrypted},
+      {"no-text.pdf", ReadOutcome::NoText},
+      {"truncated.pdf", ReadOutcome::Damaged},
+      {"empty.pdf", ReadOutcome::Damaged},
+  };
+  HelperClient client(HELPER_PATH);
+  for (const Case& c : cases) {
+    CollectingSink sink;
+    EXPECT_EQ(ReadPdf(client, c.file, sink), c.outcome) << c.file;
+    EXPECT_TRUE(sink.streams.empty()) << c.file;
+  }
+  // None of them cost the helper.
+  pid_t pid = client.HelperPid();
+  CollectingSink sink;
+  EXPECT_EQ(ReadPdf(client, "two-pages.pdf", sink), ReadOutcome::Read);
+  EXPECT_EQ(client.HelperPid(), pid);
+}
+
+TEST(HelperClient, SandboxRefusesOpeningFiles) {
+  HelperClient client(HELPER_PATH);
+  EXPECT_EQ(client.ProbeOpenForTest(), EPERM);
+}
+
+TEST(HelperClient, HelperDyingMidStreamCostsThatRequestOnly) {
+  HelperClient client(HELPER_PATH);
+  CollectingSink crashed;
+  EXPECT_EQ(client.CrashForTest(crashed), ReadOutcome::Crashed);
+  EXPECT_EQ(client.HelperPid(), 0);
+  CollectingSink sink;
+  EXPECT_EQ(ReadPdf(client, "two-pages.pdf", sink), ReadOutcome::Read);
+  EXPECT_EQ(sink.streams.size(), 2u);
+}
+
+TEST(HelperClient, HelperKilledBetweenRequestsIsReplacedWithoutLoss) {
+  HelperClient client(HELPER_PATH);
+  CollectingSink first;
+  ASSERT_EQ(ReadPdf(client, "two-pages.pdf", first), ReadOutcome::Read);
+  pid_t old = client.HelperPid();
+  ASSERT_EQ(kill(old, SIGKILL), 0);
+  // Give the kernel time to close the helper's end, so the request meets a dead helper.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  CollectingSink second;
+  EXPECT_EQ(ReadPdf(client, "two-pages.pdf", second), ReadOutcome::Read);
+  EXPECT_EQ(second.streams.size(), 2u);
+  EXPECT_NE(client.HelperPid(), old);
+}
+
+TEST(HelperClient, SilentHelperIsOverrunningAndReplaced) {
+  HelperOptions options;
+  options.silence = std::chrono::milliseconds(200);
+  HelperClient client(HELPER_PATH, nullptr, options);
+  CollectingSink stalled;
+  EXPECT_EQ(client.StallForTest(60000, stalled), ReadOutcome::Overrun);
+  // A short silence is no overrun.
+  EXPECT_EQ(client.StallForTest(20, stalled), ReadOutcome::Read);
+  CollectingSink sink;
+  EXPECT_EQ(ReadPdf(client, "two-pages.pdf", sink), ReadOutcome::Read);
+}
+
+TEST(HelperClient, CancelKillsABusyHelper) {
+  std::atomic<bool> cancel{false};
+  HelperClient client(HELPER_PATH, &cancel);
+  CollectingSink sink;
+  ASSERT_EQ(ReadPdf(client, "two-pages.pdf", sink), ReadOutcome::Read);
+  pid_t busy = client.HelperPid();
+  std::thread stopper([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    cancel = true;
+  });
+  // Without the cancel this would wait for the 5 s silence.
+  EXPECT_EQ(client.StallForTest(60000, sink), ReadOutcome::Cancelled);
+  stopper.join();
+  EXPECT_EQ(client.HelperPid(), 0);
+  EXPECT_EQ(kill(busy, 0), -1);  // reaped
+  EXPECT_EQ(ReadPdf(client, "two-pages.pdf", sink), ReadOutcome::Cancelled);
+  cancel = false;
+  CollectingSink after;
+  EXPECT_EQ(ReadPdf(client, "two-pages.pdf", after), ReadOutcome::Read);
+}
+
+TEST(HelperClient, SinkStopsAReadAndTheNextReadIsClean) {
+  HelperClient client(HELPER_PATH);
+  CollectingSink stopping(1);
+  EXPECT_EQ(ReadPdf(client, "two-pages.pdf", stopping), ReadOutcome::Read);
+  EXPECT_EQ(stopping.streams.size(), 1u);
+  EXPECT_TRUE(stopping.pieces.empty());
+  pid_t pid = client.HelperPid();
+  // The rest of the stopped read must not leak into the next one.
+  CollectingSink next;
+  ASSERT_EQ(ReadPdf(client, "german-ligatures.pdf", next), ReadOutcome::Read);
+  ASSERT_EQ(next.streams.size(), 1u);
+  EXPECT_NE(next.streams[0].text.find("Größe"), std::string::npos);
+  EXPECT_EQ(client.HelperPid(), pid);
+}
+
+TEST(HelperClient, FormatsTheHelperDoesNotReadAreNotOurs) {
+  HelperClient client(HELPER_PATH);
+  CollectingSink sink;
+  Fixture file("two-pages.pdf");
+  EXPECT_EQ(client.ReadDocument(file.fd(), Format::Plain, {}, sink), ReadOutcome::NotOurs);
+  EXPECT_EQ(client.ReadDocument(file.fd(), Format::Zip, {}, sink), ReadOutcome::NotOurs);
+}
+
+TEST(HelperClient, MissingHelperCountsAsCrashed) {
+  HelperClient client("/nonexistent/dateisuche-extract");
+  CollectingSink sink;
+  EXPECT_EQ(ReadPdf(client, "two-pages.pdf", sink), ReadOutcome::Crashed);
+}
+
+}  // namespace

@@ -1,0 +1,264 @@
+// Searching what documents and archives hold: the sink that runs the prepared searches over their
+// streams, and the content check that reads a document when its bytes do not hold the text. The
+// reader of documents is a stand-in here; the helper process is not the point.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "dirreader/CBApiDir.h"
+#include "platform/core/Hooks.h"
+#include "search/engine/ContentCheckRun.h"
+#include "search/engine/StreamSearchSink.h"
+#include "tests/common/TestDir.h"
+#include "tests/common/YieldHookGuard.h"
+
+namespace {
+
+using extract::ReadOutcome;
+using extract::StreamKind;
+
+struct Stream {
+  StreamKind kind;
+  std::vector<std::string> pieces;
+};
+
+// Feeds the streams to a sink over the criteria's searches, as a reader would.
+bool SinkFinds(const SearchCriteria& criteria, const std::vector<Stream>& streams) {
+  PreparedSearch bytes = PrepareSearch(criteria.forms);
+  FormSearcher text;
+  text.Prepare(criteria.extractedForms);
+  StreamSearchSink sink(bytes.get(), &text);
+  for (const Stream& s : streams) {
+    if (!sink.Begin(s.kind, {})) break;
+    for (const std::string& piece : s.pieces)
+      if (!sink.Data(piece)) break;
+    if (!sink.End()) break;
+  }
+  return sink.Found();
+}
+
+std::vector<std::string> Bytewise(const std::string& text) {
+  std::vector<std::string> pieces;
+  for (char c : text) pieces.emplace_back(1, c);
+  return pieces;
+}
+
+TEST(StreamSearchSink, TextStreamsTakeTheComposedFormBytesStreamsEveryForm) {
+  const SearchCriteria normal = SearchCriteria::FromUtf8Input("größe", TextMode::Normal, false);
+  const SearchCriteria exact = SearchCriteria::FromUtf8Input("größe", TextMode::Normal, true);
+  const SearchCriteria unicode = SearchCriteria::FromUtf8Input("größe", TextMode::Unicode, false);
+  const SearchCriteria hex = SearchCriteria::FromUtf8Input("47;72", TextMode::Hex, false);
+  const std::string cp1252 = "Gr\xF6\xDF" "e";
+  const std::string utf16("G\0r\0\xF6\0\xDF\0e\0", 10);
+  const struct {
+    const char* name;
+    const SearchCriteria& criteria;
+    std::vector<Stream> streams;
+    bool found;
+  } cases[] = {
+      {"text, case folded", normal, {{StreamKind::Text, {"Die GRÖSSE, die GRÖßE"}}}, true},
+      {"text, exact, other case", exact, {{StreamKind::Text, {"GRÖßE"}}}, false},
+      {"text across pieces of one stream", normal, {{StreamKind::Text, {"x Grö", "ße y"}}}, true},
+      {"text byte by byte", normal, {{StreamKind::Text, Bytewise("xx größe xx")}}, true},
+      {"never across two streams", normal, {{StreamKind::Text, {"Grö"}}, {StreamKind::Text, {"ße"}}}, false},
+      {"text holds no Windows-1252 form", normal, {{StreamKind::Text, {cp1252}}}, false},
+      {"a member's bytes hold the Windows-1252 form", normal, {{StreamKind::Bytes, {"x", cp1252}}}, true},
+      {"16-bit text searches text in UTF-8", unicode, {{StreamKind::Text, {"GRÖ", "ßE"}}}, true},
+      {"16-bit text searches bytes in 16 bits", unicode, {{StreamKind::Bytes, {utf16}}}, true},
+      {"16-bit text: no UTF-8 form in bytes", unicode, {{StreamKind::Bytes, {"größe"}}}, false},
+      {"a byte list never searches text", hex, {{StreamKind::Text, {"Gr"}}}, false},
+      {"a byte list searches bytes", hex, {{StreamKind::Bytes, {"xG", "rx"}}}, true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SinkFinds(c.criteria, c.streams), c.found) << c.name;
+}
+
+TEST(StreamSearchSink, TheFirstHitEndsTheReadingAndKeepsItsPlace) {
+  const SearchCriteria c = SearchCriteria::FromUtf8Input("nadel", TextMode::Normal, false);
+  PreparedSearch bytes = PrepareSearch(c.forms);
+  StreamSearchSink sink(bytes.get(), nullptr);
+  extract::TextPlace second;
+  second.members = {"a.zip", "b.txt"};
+  EXPECT_TRUE(sink.Begin(StreamKind::Bytes, {}));
+  EXPECT_TRUE(sink.Data("heu"));
+  EXPECT_TRUE(sink.End());
+  EXPECT_TRUE(sink.Begin(StreamKind::Text, {}));
+  EXPECT_TRUE(sink.Data("nadel")) << "no search for text: text streams are passed over";
+  EXPECT_TRUE(sink.End());
+  EXPECT_TRUE(sink.Begin(StreamKind::Bytes, second));
+  EXPECT_FALSE(sink.Data("eine NADEL"));
+  EXPECT_TRUE(sink.Found());
+  EXPECT_EQ(sink.HitPlace(), second);
+  EXPECT_FALSE(sink.Begin(StreamKind::Bytes, {}));
+}
+
+// A reader of documents that stands in for the helper: a file "%PDF-1.4 N" has the text and the
+// outcome given for N, streamed in pieces of a few bytes. endless: it streams pieces without a hit
+// until the sink says stop.
+struct Document {
+  std::string text;
+  ReadOutcome outcome = ReadOutcome::Read;
+  bool endless = false;
+};
+
+struct Shelf {
+  std::map<std::string, Document> documents;
+  std::atomic<int> reads{0};
+  std::atomic<int> readers{0};
+  std::atomic<long> endlessPieces{0};
+};
+
+class FakeReader : public extract::DocumentReader {
+ public:
+  explicit FakeReader(Shelf& shelf) : m_shelf(shelf) {}
+  ReadOutcome ReadDocument(int fd, extract::Format format, const extract::TextPlace& place,
+                           extract::ContentSink& sink) override {
+    ++m_shelf.reads;
+    EXPECT_EQ(format, extract::Format::Pdf);
+    char head[64] = {};
+    const ssize_t n = pread(fd, head, sizeof head - 1, 0);
+    const std::string key = std::string(head, n > 9 ? static_cast<size_t>(n) : 9).substr(9);
+    const auto found = m_shelf.documents.find(key);
+    if (found == m_shelf.documents.end()) return ReadOutcome::Damaged;
+    const Document& doc = found->second;
+    if (!sink.Begin(StreamKind::Text, place)) return ReadOutcome::Read;
+    if (doc.endless) {
+      for (;;) {
+        ++m_shelf.endlessPieces;
+        if (!sink.Data("heu und stroh ")) return ReadOutcome::Cancelled;
+      }
+    }
+    for (size_t at = 0; at < doc.text.size(); at += 3)
+      if (!sink.Data(doc.text.substr(at, 3))) return ReadOutcome::Read;
+    sink.End();
+    return doc.outcome;
+  }
+
+ private:
+  Shelf& m_shelf;
+};
+
+DocumentReaderFactory ReadersOf(Shelf& shelf) {
+  return [&shelf](const std::atomic<bool>*) {
+    ++shelf.readers;
+    return std::make_unique<FakeReader>(shelf);
+  };
+}
+
+class Collect : public dirreader::EntrySink {
+ public:
+  bool Take(dirreader::FoundEntry&& entry) override {
+    names.insert(entry.path.substr(entry.path.rfind('/') + 1));
+    return true;
+  }
+  std::set<std::string> names;
+};
+
+struct Outcome {
+  std::set<std::string> listed;
+  std::vector<std::pair<ReadOutcome, uint64_t>> unreadable;
+};
+
+// atYield: what the window does when it pumps its events during the run.
+Outcome Search(const TestDir& dir, const SearchCriteria& criteria, unsigned workers, Shelf& shelf,
+               std::function<void(dirreader::CBApiDir&)> atYield = {}) {
+  YieldHookGuard guard;
+  dirreader::CBApiDir reader;
+  if (atYield) platform::SetYieldHook([&] { atYield(reader); });
+  reader.SetReadType(0);
+  reader.SetContentType(2);
+  reader.SetIncludeSubDirs(true);
+  reader.SetPath(dir.Root());
+  reader.SetPattern("*.*");
+  Collect output;
+  ContentCheckRun run(reader, criteria, CheckThreads{workers, workers}, output, {}, ReadersOf(shelf));
+  reader.ReadContens();
+  run.Finish();
+  return {output.names, run.Unreadable().ByReason()};
+}
+
+SearchCriteria Rechnung(bool documents = true) {
+  SearchCriteria c = SearchCriteria::FromUtf8Input("Rechnung", TextMode::Normal, false);
+  c.content.documents = documents;
+  return c;
+}
+
+constexpr unsigned kWorkerCounts[] = {0, 2};
+
+TEST(DocumentsInTheContentCheck, ListedByTheirBytesOrTheirTextAndCountedWhenUnreadable) {
+  TestDir dir;
+  dir.File("text.pdf", "%PDF-1.4 text");
+  dir.File("bytes.pdf", "%PDF-1.4 bytes\n(Rechnung) Tj");
+  dir.File("encrypted.pdf", "%PDF-1.4 encrypted");
+  dir.File("damaged.pdf", "%PDF-1.4 damaged");
+  dir.File("late.pdf", "%PDF-1.4 late");
+  dir.File("other.pdf", "%PDF-1.4 other");
+  dir.File("plain.txt", "keine Rechnung");
+  dir.File("plain2.txt", "nichts");
+  Shelf shelf;
+  shelf.documents = {
+      {"text", {"Die RECHNUNG über 17 €"}},
+      {"bytes", {"leer"}},
+      {"encrypted", {"", ReadOutcome::Encrypted}},
+      {"damaged", {"Mahnung", ReadOutcome::Damaged}},
+      {"late", {"Seite eins, dann die Rechnung", ReadOutcome::Damaged}},  // a hit before the damage
+      {"other", {"Lieferschein"}},
+  };
+  for (unsigned workers : kWorkerCounts) {
+    SCOPED_TRACE(workers);
+    shelf.reads = 0;
+    Outcome on = Search(dir, Rechnung(), workers, shelf);
+    EXPECT_EQ(on.listed, (std::set<std::string>{"text.pdf", "bytes.pdf", "late.pdf", "plain.txt"}));
+    EXPECT_EQ(on.unreadable, (std::vector<std::pair<ReadOutcome, uint64_t>>{{ReadOutcome::Encrypted, 1},
+                                                                           {ReadOutcome::Damaged, 1}}));
+    EXPECT_EQ(shelf.reads, 5) << "a document listed by its bytes and a plain file are not read";
+
+    shelf.reads = 0;
+    Outcome off = Search(dir, Rechnung(false), workers, shelf);
+    EXPECT_EQ(off.listed, (std::set<std::string>{"bytes.pdf", "plain.txt"}));
+    EXPECT_TRUE(off.unreadable.empty());
+    EXPECT_EQ(shelf.reads, 0);
+  }
+}
+
+// A value list searches bytes only; a name-only search opens nothing.
+TEST(DocumentsInTheContentCheck, NeitherByteListsNorNameOnlySearchesReadDocuments) {
+  TestDir dir;
+  dir.File("text.pdf", "%PDF-1.4 text");
+  Shelf shelf;
+  shelf.documents = {{"text", {"Rechnung"}}};
+  const SearchCriteria hex = SearchCriteria::FromUtf8Input("52;65;63", TextMode::Hex, false);
+  const SearchCriteria nameOnly;
+  for (unsigned workers : kWorkerCounts) {
+    EXPECT_TRUE(Search(dir, hex, workers, shelf).listed.empty());
+    EXPECT_EQ(Search(dir, nameOnly, workers, shelf).listed, (std::set<std::string>{"text.pdf"}));
+  }
+  EXPECT_EQ(shelf.reads, 0);
+  EXPECT_EQ(shelf.readers, 0);
+}
+
+// Stop while a document is read ends its reading, and it is not counted as unreadable.
+TEST(DocumentsInTheContentCheck, StopEndsTheReadingOfADocument) {
+  TestDir dir;
+  dir.File("huge.pdf", "%PDF-1.4 huge");
+  Shelf shelf;
+  shelf.documents = {{"huge", {"", ReadOutcome::Read, true}}};
+  for (unsigned workers : kWorkerCounts) {
+    SCOPED_TRACE(workers);
+    shelf.endlessPieces = 0;
+    // The window's Stop comes through a yield once the reading is under way.
+    Outcome stopped = Search(dir, Rechnung(), workers, shelf, [&shelf](dirreader::CBApiDir& reader) {
+      if (shelf.endlessPieces > 1000) reader.SetCancel(true);
+    });
+    EXPECT_TRUE(stopped.listed.empty());
+    EXPECT_TRUE(stopped.unreadable.empty());
+    EXPECT_GT(shelf.endlessPieces, 1000);
+  }
+}
+
+}  // namespace

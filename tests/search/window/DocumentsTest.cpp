@@ -1,0 +1,85 @@
+// The window's "In Dokumenten" and "In Archiven": what a run reads with them, what the status line
+// says of documents that could not be read, and that both are kept in the settings file.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QCheckBox>
+#include <map>
+
+#include "support/ini/IniStorage.h"
+#include "tests/search/window/WindowFixture.h"
+
+namespace {
+
+// Stands in for the helper: a file "%PDF-1.4 KEY" has the text or the outcome given for KEY.
+class ShelfReader : public extract::DocumentReader {
+ public:
+  explicit ShelfReader(const std::map<std::string, std::pair<std::string, extract::ReadOutcome>>& shelf)
+      : m_shelf(shelf) {}
+  extract::ReadOutcome ReadDocument(int fd, extract::Format, const extract::TextPlace& place,
+                                    extract::ContentSink& sink) override {
+    char head[32] = {};
+    const ssize_t n = pread(fd, head, sizeof head - 1, 0);
+    const auto found = m_shelf.find(std::string(head, n > 9 ? static_cast<size_t>(n) : 9).substr(9));
+    if (found == m_shelf.end()) return extract::ReadOutcome::Damaged;
+    if (sink.Begin(extract::StreamKind::Text, place) && sink.Data(found->second.first)) sink.End();
+    return found->second.second;
+  }
+
+ private:
+  const std::map<std::string, std::pair<std::string, extract::ReadOutcome>>& m_shelf;
+};
+
+class DocumentsTest : public WindowFixture {
+ protected:
+  void UseShelf() {
+    Window().SetDocumentReaders([this](const std::atomic<bool>*) { return std::make_unique<ShelfReader>(m_shelf); });
+  }
+  std::map<std::string, std::pair<std::string, extract::ReadOutcome>> m_shelf = {
+      {"brief", {"Ihre Rechnung", extract::ReadOutcome::Read}},
+      {"geheim", {"", extract::ReadOutcome::Encrypted}},
+      {"kaputt", {"", extract::ReadOutcome::Damaged}},
+  };
+};
+
+TEST_F(DocumentsTest, DocumentsAreSearchedAndTheUnreadableOnesCountedInTheStatusLine) {
+  TestDir tree;
+  tree.File("brief.pdf", "%PDF-1.4 brief");
+  tree.File("geheim.pdf", "%PDF-1.4 geheim");
+  tree.File("kaputt.pdf", "%PDF-1.4 kaputt");
+  tree.File("auch-kaputt.pdf", "%PDF-1.4 unbekannt");
+  tree.File("notiz.txt", "Rechnung");
+  UseShelf();
+  F_SONDRL& w = Window();
+  Search("*.*", tree.Root(), "rechnung");
+  EXPECT_EQ(RowNamesUnder(tree.Root()), (std::set<std::string>{"brief.pdf", "notiz.txt"}));
+  EXPECT_EQ(Status(), "2 Dateien gefunden, 3 nicht lesbar");
+  EXPECT_EQ(w.lblStat()->toolTip().toStdString(), "2 beschädigt\n1 verschlüsselt");
+
+  // Without documents only the bytes count, and the status line reads as it always did.
+  w.chkDocuments()->setChecked(false);
+  Search("*.*", tree.Root(), "rechnung");
+  EXPECT_EQ(RowNamesUnder(tree.Root()), (std::set<std::string>{"notiz.txt"}));
+  EXPECT_EQ(Status(), "1 Dateien gefunden");
+  EXPECT_TRUE(w.lblStat()->toolTip().isEmpty());
+}
+
+TEST_F(DocumentsTest, BothBoxesAreKeptInTheSettingsFile) {
+  F_SONDRL& w = Window();
+  EXPECT_TRUE(w.chkDocuments()->isChecked());
+  EXPECT_FALSE(w.chkArchives()->isChecked());
+  w.chkDocuments()->setChecked(false);
+  w.chkArchives()->setChecked(true);
+  F_SONDRL& again = Reopen();
+  EXPECT_FALSE(again.chkDocuments()->isChecked());
+  EXPECT_TRUE(again.chkArchives()->isChecked());
+  EXPECT_EQ(ReadIniValue(again.SettingsIniFile(), "Last", "Documents", ""), "0");
+  EXPECT_EQ(ReadIniValue(again.SettingsIniFile(), "Last", "Archives", ""), "1");
+  // A value that is neither keeps the default.
+  again.close();
+  Settle();
+  WriteIniValue(again.SettingsIniFile(), "Last", "Documents", "ja");
+  EXPECT_TRUE(Reopen().chkDocuments()->isChecked());
+}
+
+}  // namespace
