@@ -12,6 +12,8 @@
 #include <QSplitter>
 #include <QTextBlock>
 #include <QTest>
+#include <chrono>
+#include <thread>
 
 #include "search/window/PlaceTexts.h"
 #include "search/window/PlacesPane.h"
@@ -153,6 +155,14 @@ TEST_F(PlacesPaneTest, ANewSelectionNeverShowsTheOldRowsPlaces) {
   SelectRow(newFile);
   ASSERT_TRUE(WaitUntilRead());
   EXPECT_EQ(CopiedText(), "     1: wort aus neu");
+
+  // With the old work's batches posted but not yet taken: the window thread sleeps meanwhile.
+  SelectRow(oldFile);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  SelectRow(newFile);
+  ASSERT_TRUE(WaitUntilRead());
+  EXPECT_EQ(Pane()->PlaceCount(), 1u) << Note().toStdString();
+  EXPECT_EQ(CopiedText().substr(0, 40), "     1: wort aus neu");
 
   // After the old work has begun to show its places.
   SelectRow(oldFile);
