@@ -43,8 +43,7 @@ PlacesPane::PlacesPane(QWidget* parent)
   m_count->setTextFormat(Qt::PlainText);  // notes may quote file texts
   m_context->setObjectName(QStringLiteral("FundstellenUmgebung"));
   m_context->setRange(0, kMostContext);
-  m_context->setPrefix(QStringLiteral("Umgebung: "));
-  m_context->setSuffix(QStringLiteral(" Zeilen"));
+  m_context->setPrefix(QStringLiteral("Zeilen davor und danach: "));
   m_context->setToolTip(QStringLiteral("Zeilen vor und nach jeder Fundstelle"));
   m_text->setObjectName(QStringLiteral("FundstellenText"));
   m_text->setReadOnly(true);
