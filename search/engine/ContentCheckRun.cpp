@@ -15,7 +15,7 @@ constexpr unsigned kTakesPerYield = 16;
 
 ContentCheckRun::ContentCheckRun(dirreader::CBApiDir& reader, const SearchCriteria& criteria,
                                  CheckThreads threads, dirreader::EntrySink& output,
-                                 WalkOrderBuffer::Limits limits)
+                                 WalkOrderBuffer::Limits limits, HitFollowUpFactory followUp)
     : m_reader(reader), m_output(output) {
   m_reader.SetEntrySink(this);
   if (!criteria.HasContentTest()) return;
@@ -23,7 +23,7 @@ ContentCheckRun::ContentCheckRun(dirreader::CBApiDir& reader, const SearchCriter
   PreparedSearch search = PrepareSearch(criteria.forms);
   if (threads.Pooled()) {
     m_entries = std::make_unique<WalkOrderBuffer>(limits);
-    m_pool = std::make_unique<CheckPool>(*m_entries, search, threads, m_cancel);
+    m_pool = std::make_unique<CheckPool>(*m_entries, search, threads, m_cancel, std::move(followUp));
     if (m_pool->Workers() == 0) {
       m_pool.reset();
       m_entries.reset();

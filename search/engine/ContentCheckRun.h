@@ -31,8 +31,11 @@
 class ContentCheckRun : public dirreader::EntrySink {
  public:
   // Becomes the reader's entry sink until it is destroyed.
+  // followUp: what the workers do for each file that holds the text (HitFollowUp); the inline
+  // check does nothing of it.
   ContentCheckRun(dirreader::CBApiDir& reader, const SearchCriteria& criteria, CheckThreads threads,
-                  dirreader::EntrySink& output, WalkOrderBuffer::Limits limits = {});
+                  dirreader::EntrySink& output, WalkOrderBuffer::Limits limits = {},
+                  HitFollowUpFactory followUp = {});
   // Stops the workers and waits for them; whatever was not handed on is dropped.
   ~ContentCheckRun() override;
   ContentCheckRun(const ContentCheckRun&) = delete;
