@@ -55,6 +55,23 @@ std::string SetMode(CliOptions& o, const std::string& name) {
   return {};
 }
 
+std::string SetColor(CliOptions& o, const std::string& name) {
+  if (name == "auto") o.color = ColorMode::Auto;
+  else if (name == "always") o.color = ColorMode::Always;
+  else if (name == "never") o.color = ColorMode::Never;
+  else return "invalid --color '" + name + "' (use auto, always, never)";
+  return {};
+}
+
+std::string SetContext(CliOptions& o, const std::string& text) {
+  unsigned n = 0;
+  auto r = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() || n > kMaxContextLines)
+    return "invalid -C '" + text + "' (a whole number from 0 to " + std::to_string(kMaxContextLines) + ")";
+  o.context = n;
+  return {};
+}
+
 const std::vector<OptionSpec>& Options() {
   static const std::vector<OptionSpec> specs = {
       {'n', "name", true,
@@ -123,6 +140,18 @@ const std::vector<OptionSpec>& Options() {
          o.nullSeparated = true;
          return std::string();
        }},
+      {0, "json", false,
+       [](CliOptions& o, const std::string&) {
+         o.json = true;
+         return std::string();
+       }},
+      {0, "where", false,
+       [](CliOptions& o, const std::string&) {
+         o.where = true;
+         return std::string();
+       }},
+      {0, "color", true, SetColor},
+      {'C', "context", true, SetContext},
       {'h', "help", false,
        [](CliOptions& o, const std::string&) {
          o.help = true;
@@ -199,6 +228,11 @@ CliParseResult ParseCliOptions(const std::vector<std::string>& args) {
       walkOptions = true;
   }
   if (r.options.help) return r;
+  const CliOptions& o = r.options;
+  if (o.json && o.where) return fail("--json and --where cannot be combined");
+  if ((o.json || o.where) && (o.longFormat || o.nullSeparated || !o.loadList.empty()))
+    return fail(std::string(o.json ? "--json" : "--where") + " cannot be combined with --long, --null or --load-list");
+  if (o.context && !o.where) return fail("-C needs --where");
   if (!r.options.loadList.empty()) {
     if (!operands.empty() || walkOptions)
       return fail("--load-list takes no folder and no other options than --long and --null");
@@ -235,6 +269,11 @@ const char* CliUsage() {
          "                             folder, size, type, time, attributes (tab-separated)\n"
          "    -0, --null               end each path with a NUL byte instead of a line break (with\n"
          "                             --long: end each record with NUL), for xargs -0 and the like\n"
+         "        --json               the places of the hits as JSON Lines (see below)\n"
+         "        --where              the places of the hits as PATH:LINE:TEXT, for people\n"
+         "        --color WHEN         colour hits, paths and lines of --where: auto (default: on a\n"
+         "                             terminal, unless NO_COLOR is set), always, never\n"
+         "    -C, --context N          with --where: N lines (0 to 5) before and after each hit line\n"
          "  dateisuche-cli --load-list FILE [--long] [--null]\n"
          "                             --long: each record's path, stored time and size in bytes\n"
          "\n"
@@ -255,6 +294,18 @@ const char* CliUsage() {
          "hex and ascii search bytes only (of the file and of each member). A document or archive\n"
          "that cannot be read is counted by reason in one line on standard error.\n"
          "With --long a tab, line break or other control character inside a field prints as \"?\".\n"
+         "\n"
+         "--json prints one JSON object per line of text that holds a hit, in the listing order:\n"
+         "  {\"path\": ..., \"line\": 12, \"offset\": 4711, \"text\": ..., \"hits\": [[s, e], ...]}\n"
+         "  path: UTF-8 (\"path_base64\" for a path that is not UTF-8); line: 1-based, lines end at LF in\n"
+         "  the form the hit was found in (a CR before it is no part of the text); offset: the byte\n"
+         "  offset of the line's first hit in the file; text: the line as UTF-8 (control characters as\n"
+         "  pictures such as \"\xe2\x90\x9b\", cut around the hits with \"\xe2\x80\xa6\" beyond 1000 characters); hits:\n"
+         "  [start, end) byte offsets in text. A line with very many hits may come as several objects.\n"
+         "  hex and ascii: one object per hit with \"offset\" and \"hex\" (16 bytes either side).\n"
+         "  Without TEXT: one object per entry, {\"path\": ...}, with \"type\": \"folder\" for folders.\n"
+         "--where prints PATH:LINE:TEXT per hit line (PATH:@OFFSET:HEX for hex and ascii), context\n"
+         "  lines as PATH-LINE-TEXT; no byte of a file reaches the terminal as a control character.\n"
          "Exit status:\n"
          "  0  at least one entry was printed\n"
          "  1  none was printed (also for a FOLDER that does not exist, with a message)\n"

@@ -1,10 +1,14 @@
 #pragma once
 // The options of dateisuche-cli as a small value type, and their parser.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "search/engine/SearchCriteria.h"
+
+// --color: whether --where colours hits, paths and lines.
+enum class ColorMode : uint8_t { Auto, Always, Never };
 
 struct CliOptions {
   std::string folder;             // the folder to read
@@ -26,6 +30,10 @@ struct CliOptions {
   std::optional<unsigned> threads;
   bool longFormat = false;        // -l: the six cells of the result list instead of the path
   bool nullSeparated = false;     // -0: each path (or --long record) ends with NUL, not a line break
+  bool json = false;               // --json: the places of the hits as JSON Lines
+  bool where = false;              // --where: the places as PATH:LINE:TEXT
+  ColorMode color = ColorMode::Auto;
+  std::optional<unsigned> context; // -C: lines around each hit line, with --where
   bool help = false;
 };
 
@@ -38,6 +46,9 @@ struct CliParseResult {
 // Parses the arguments after the program name. "-n X", "-nX", "--name X" and "--name=X" are
 // accepted alike; "--" ends the options.
 CliParseResult ParseCliOptions(const std::vector<std::string>& args);
+
+// The most lines of context -C takes.
+constexpr unsigned kMaxContextLines = 5;
 
 // The most threads -j takes.
 constexpr unsigned kMaxCliThreads = 256;

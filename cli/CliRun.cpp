@@ -1,10 +1,12 @@
 #include "cli/CliRun.h"
 
+#include <cstdlib>
 #include <new>
 #include <optional>
 #include <vector>
 
 #include "cli/LongOutput.h"
+#include "cli/PlaceOutput.h"
 #include "dirreader/CBApiDir.h"
 #include "dirreader/FileListFile.h"
 #include "platform/core/Hooks.h"
@@ -69,8 +71,11 @@ class OutputWatch {
 // and ends the run at --limit or once the output has failed.
 class PrintedEntries : public dirreader::EntrySink {
  public:
-  PrintedEntries(const CliOptions& options, OutputSink& sink, bool keepFiles)
-      : m_printer(MakeEntryPrinter(options, sink)), m_sink(sink), m_limit(options.limit), m_keepFiles(keepFiles) {}
+  PrintedEntries(const CliOptions& options, OutputSink& sink, bool keepFiles, PreparedSearch search = {})
+      : m_printer(MakeEntryPrinter(options, sink, std::move(search))),
+        m_sink(sink),
+        m_limit(options.limit),
+        m_keepFiles(keepFiles) {}
 
   bool Take(dirreader::FoundEntry&& entry) override {
     if (m_limit && m_printed >= *m_limit) return false;
@@ -154,7 +159,10 @@ int ReadFolder(const CliOptions& options, OutputSink& sink, std::FILE* err) {
     criteria = SearchCriteria::FromUtf8Input(*options.text, options.textMode, options.caseSensitive);
   criteria.content = options.content;
   const bool saving = !options.saveList.empty();
-  PrintedEntries printed(options, sink, saving);
+  const bool places = options.json || options.where;
+  // Prepared once more for the places: shared by the printer and the workers' follow-ups.
+  PreparedSearch placeSearch = places && criteria.HasContentTest() ? PrepareSearch(criteria.forms) : nullptr;
+  PrintedEntries printed(options, sink, saving, placeSearch);
   // A reader of the output that went away (seen in the yields of the walk and of a run that waits
   // for a check) ends the check of a large file at once.
   OutputWatch watch(reader, sink);
@@ -162,7 +170,9 @@ int ReadFolder(const CliOptions& options, OutputSink& sink, std::FILE* err) {
   std::string unreadable;
   {
     // Entries go from the reader through the content check to the printer, in walk order.
-    ContentCheckRun run(reader, criteria, CheckThreadsOf(options), printed);
+    HitFollowUpFactory followUps;
+    if (placeSearch) followUps = PlacesFollowUps(placeSearch, options.textMode, PlaceOutputOptionsOf(options, sink));
+    ContentCheckRun run(reader, criteria, CheckThreadsOf(options), printed, {}, {}, std::move(followUps));
     reader.ReadContens();
     run.Finish();
     notCheckable = run.OutOfResources();
@@ -227,7 +237,26 @@ CheckThreads CheckThreadsOf(const CliOptions& options) {
   return options.threads ? CheckThreads::Exactly(*options.threads) : CheckThreads::Default();
 }
 
-std::unique_ptr<EntryPrinter> MakeEntryPrinter(const CliOptions& options, OutputSink& sink) {
+PlaceOutputOptions PlaceOutputOptionsOf(const CliOptions& options, const OutputSink& sink) {
+  PlaceOutputOptions o;
+  o.format = options.json ? PlaceFormat::Json : PlaceFormat::Where;
+  o.context = options.context.value_or(0);
+  switch (options.color) {
+    case ColorMode::Always: o.color = true; break;
+    case ColorMode::Never: o.color = false; break;
+    case ColorMode::Auto: {
+      const char* noColor = std::getenv("NO_COLOR");
+      o.color = sink.IsTerminal() && !(noColor && *noColor);
+      break;
+    }
+  }
+  if (o.format == PlaceFormat::Json) o.color = false;
+  return o;
+}
+
+std::unique_ptr<EntryPrinter> MakeEntryPrinter(const CliOptions& options, OutputSink& sink, PreparedSearch search) {
+  if (options.json || options.where)
+    return std::make_unique<PlacesPrinter>(sink, std::move(search), options.textMode, PlaceOutputOptionsOf(options, sink));
   if (options.longFormat) return std::make_unique<LongPrinter>(sink, EndOf(options));
   return std::make_unique<PathPrinter>(sink, EndOf(options));
 }

@@ -8,6 +8,7 @@
 
 #include "cli/CliOptions.h"
 #include "cli/EntryOutput.h"
+#include "cli/PlaceOutput.h"
 #include "search/engine/CheckPool.h"
 #include "search/engine/UnreadableCounts.h"
 
@@ -18,6 +19,8 @@ const char* ReasonText(extract::ReadOutcome outcome);
 
 // The threads of a run's content checks: -j N exactly, else the default.
 CheckThreads CheckThreadsOf(const CliOptions& options);
-std::unique_ptr<EntryPrinter> MakeEntryPrinter(const CliOptions& options, OutputSink& sink);
+// search: the prepared text search of --json and --where (none: no text search).
+std::unique_ptr<EntryPrinter> MakeEntryPrinter(const CliOptions& options, OutputSink& sink, PreparedSearch search = {});
+PlaceOutputOptions PlaceOutputOptionsOf(const CliOptions& options, const OutputSink& sink);
 
 int RunCli(const CliOptions& options, std::FILE* out, std::FILE* err);

@@ -1,6 +1,7 @@
 #include "cli/EntryOutput.h"
 
 #include <poll.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -43,6 +44,11 @@ bool OutputSink::ReaderGone() {
     if (p.fd >= 0 && poll(&p, 1, 0) == 1 && (p.revents & POLLERR)) m_readerGone = m_failed = true;
   }
   return m_readerGone;
+}
+
+bool OutputSink::IsTerminal() const {
+  const int fd = fileno(m_stream);
+  return fd >= 0 && isatty(fd) == 1;
 }
 
 void PathPrinter::Print(const dirreader::FoundEntry& entry) {

@@ -27,6 +27,8 @@ class OutputSink {
   // the error before anything is written (a run that prints nothing for a while learns it too).
   // The stream is asked at most every few milliseconds: the walk yields at every file.
   bool ReaderGone();
+  // Whether the stream is a terminal (--color=auto).
+  bool IsTerminal() const;
 
  private:
   std::FILE* m_stream;

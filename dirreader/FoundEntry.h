@@ -3,6 +3,7 @@
 // row or a printed line: made once by the walk and moved along, never looked up again for what it
 // already tells.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,12 @@ enum class EntryKind : uint8_t {
   Other,   // a FIFO, socket or device: never opened
 };
 
+// Something a consumer of a run worked out for an entry on the thread that checked it (the
+// command line's places), travelling with the entry to the output.
+struct EntryNote {
+  virtual ~EntryNote() = default;
+};
+
 struct FoundEntry {
   std::string path;
   EntryKind kind = EntryKind::File;
@@ -27,6 +34,8 @@ struct FoundEntry {
   // What the walk or the content check read of the entry's lstat, where one of them made one;
   // every cell of a row can be made from it.
   std::optional<platform::EntryStatus> status;
+  // None unless the run's output asked for one (HitFollowUp).
+  std::shared_ptr<const EntryNote> note;
 
   // The entry of the walk with these attributes.
   static FoundEntry FromWalk(std::string path, uint32_t attributes);

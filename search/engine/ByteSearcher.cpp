@@ -82,14 +82,16 @@ size_t ByteSearcher::FindLinear(const unsigned char* data, size_t size) const {
     const void* hit = memmem(data, size, m_needle.data(), n);
     return hit ? static_cast<size_t>(static_cast<const unsigned char*>(hit) - data) : npos;
   }
+  // One searcher serves every worker of a run: the scratch copy is each thread's own.
+  thread_local std::string scratch;
   const unsigned char* up = cp1252::UpperTable();
   const size_t block = n * 4 > 65536 ? n * 4 : 65536;
   for (size_t at = 0; at + n <= size; at += block - (n - 1)) {
     size_t len = size - at < block ? size - at : block;
-    m_scratch.resize(len);
-    for (size_t i = 0; i < len; ++i) m_scratch[i] = static_cast<char>(up[data[at + i]]);
-    const void* hit = memmem(m_scratch.data(), len, m_folded.data(), n);
-    if (hit) return at + static_cast<size_t>(static_cast<const char*>(hit) - m_scratch.data());
+    scratch.resize(len);
+    for (size_t i = 0; i < len; ++i) scratch[i] = static_cast<char>(up[data[at + i]]);
+    const void* hit = memmem(scratch.data(), len, m_folded.data(), n);
+    if (hit) return at + static_cast<size_t>(static_cast<const char*>(hit) - scratch.data());
     if (at + len >= size) break;
   }
   return npos;

@@ -42,5 +42,4 @@ class ByteSearcher {
   bool m_fold = false;
   findkernel::Filter m_filter{};
   findkernel::FindFn m_find = nullptr;
-  mutable std::string m_scratch;  // folded copy of a block for the linear fallback
 };

@@ -45,8 +45,13 @@ unsigned AffordableWorkers(unsigned wanted) {
 }  // namespace
 
 CheckPool::CheckPool(WalkOrderBuffer& entries, PreparedSearch search, CheckThreads threads,
-                     const std::atomic<bool>& cancel, PreparedExtraction extraction)
-    : m_entries(entries), m_search(std::move(search)), m_extraction(std::move(extraction)), m_cancel(cancel) {
+                     const std::atomic<bool>& cancel, PreparedExtraction extraction,
+                     HitFollowUpFactory followUp)
+    : m_entries(entries),
+      m_search(std::move(search)),
+      m_extraction(std::move(extraction)),
+      m_cancel(cancel),
+      m_followUp(std::move(followUp)) {
   threads.first = AffordableWorkers(threads.first);
   m_most = std::max(threads.first, AffordableWorkers(threads.most));
   m_threads.reserve(std::max(threads.first, m_most));
@@ -124,6 +129,7 @@ void CheckPool::Work(bool added) {
   scanner.SetCancel([this] { return m_cancel.load(std::memory_order_relaxed); });
   scanner.SetExtraction(m_extraction);
   scanner.SetCancelFlag(&m_cancel);
+  std::unique_ptr<HitFollowUp> followUp = m_followUp ? m_followUp() : nullptr;
   bool cold = false;
   scanner.SetColdReadNotice([&cold] { cold = true; });
   WalkOrderBuffer::Run run;
@@ -138,6 +144,14 @@ void CheckPool::Work(bool added) {
         if (!m_cancel.load(std::memory_order_relaxed)) answer = scanner.Check(entry);
       } catch (const std::bad_alloc&) {
         answer = FileAnswer::OutOfResources;
+      }
+      if (followUp && answer == FileAnswer::Holds && !m_cancel.load(std::memory_order_relaxed)) {
+        // Without its note the output does the work itself, in its turn.
+        try {
+          followUp->Listed(entry, m_cancel);
+        } catch (const std::bad_alloc&) {
+          entry.note.reset();
+        }
       }
       NoteAnswer(cold);
       m_entries.Answer(run.index[i], answer);

@@ -14,6 +14,7 @@
 
 #include "search/engine/ContentScanner.h"
 #include "search/engine/Extraction.h"
+#include "search/engine/HitFollowUp.h"
 #include "search/engine/WalkOrderBuffer.h"
 
 // How many threads check the files of a run.
@@ -37,8 +38,10 @@ class CheckPool {
  public:
   // Starts threads.first workers (as many as the system gives; none is no failure: the run then
   // checks inline). cancel: set once the run stops; a worker gives its file up at the next piece.
+  // followUp (when given) makes each worker's follow-up of the files that hold the text.
   CheckPool(WalkOrderBuffer& entries, PreparedSearch search, CheckThreads threads,
-            const std::atomic<bool>& cancel, PreparedExtraction extraction = {});
+            const std::atomic<bool>& cancel, PreparedExtraction extraction = {},
+            HitFollowUpFactory followUp = {});
   // Closes the buffer to the workers and waits for them.
   ~CheckPool();
   CheckPool(const CheckPool&) = delete;
@@ -61,6 +64,7 @@ class CheckPool {
   const PreparedSearch m_search;
   const PreparedExtraction m_extraction;
   const std::atomic<bool>& m_cancel;
+  const HitFollowUpFactory m_followUp;
   unsigned m_most;
   std::vector<std::thread> m_threads;
 

@@ -15,7 +15,8 @@ constexpr unsigned kTakesPerYield = 16;
 
 ContentCheckRun::ContentCheckRun(dirreader::CBApiDir& reader, const SearchCriteria& criteria,
                                  CheckThreads threads, dirreader::EntrySink& output,
-                                 WalkOrderBuffer::Limits limits, DocumentReaderFactory documents)
+                                 WalkOrderBuffer::Limits limits, DocumentReaderFactory documents,
+                                 HitFollowUpFactory followUp)
     : m_reader(reader), m_output(output) {
   m_reader.SetEntrySink(this);
   if (!criteria.HasContentTest()) return;
@@ -25,7 +26,8 @@ ContentCheckRun::ContentCheckRun(dirreader::CBApiDir& reader, const SearchCriter
       PrepareExtraction(criteria, documents ? std::move(documents) : HelperDocumentReaders(), &m_unreadable);
   if (threads.Pooled()) {
     m_entries = std::make_unique<WalkOrderBuffer>(limits);
-    m_pool = std::make_unique<CheckPool>(*m_entries, search, threads, m_cancel, extraction);
+    m_pool = std::make_unique<CheckPool>(*m_entries, search, threads, m_cancel, extraction,
+                                         std::move(followUp));
     if (m_pool->Workers() == 0) {
       m_pool.reset();
       m_entries.reset();

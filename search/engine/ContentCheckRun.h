@@ -33,9 +33,11 @@ class ContentCheckRun : public dirreader::EntrySink {
  public:
   // Becomes the reader's entry sink until it is destroyed.
   // documents: where each scanner gets its reader of documents; none: the helper processes.
+  // followUp: what the workers do for each file that holds the text (HitFollowUp); the inline
+  // check does nothing of it.
   ContentCheckRun(dirreader::CBApiDir& reader, const SearchCriteria& criteria, CheckThreads threads,
                   dirreader::EntrySink& output, WalkOrderBuffer::Limits limits = {},
-                  DocumentReaderFactory documents = {});
+                  DocumentReaderFactory documents = {}, HitFollowUpFactory followUp = {});
   // Stops the workers and waits for them; whatever was not handed on is dropped.
   ~ContentCheckRun() override;
   ContentCheckRun(const ContentCheckRun&) = delete;

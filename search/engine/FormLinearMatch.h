@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "search/engine/TextForms.h"
@@ -18,6 +19,9 @@ class LinearFormMatcher {
 
   // Whether the form occurs in data[0, size), starting at any byte.
   bool Occurs(const unsigned char* data, size_t size) const;
+  // Every occurrence in data[0, size) as [start, end), overlapping ones too, appended to out in the
+  // order their ends are reached (for 16-bit forms: per alignment).
+  void Occurrences(const unsigned char* data, size_t size, std::vector<std::pair<size_t, size_t>>& out) const;
 
  private:
   static constexpr uint32_t kNoClass = UINT32_MAX;
@@ -27,6 +31,7 @@ class LinearFormMatcher {
 
   FormEncoding m_encoding = FormEncoding::Windows1252;
   std::unordered_map<char32_t, uint32_t> m_class;
+  uint32_t m_byteClass[256] = {};  // Windows-1252: of each byte; UTF-8: of each ASCII byte
   std::vector<uint32_t> m_pattern;  // the class of each position
   std::vector<size_t> m_fail;       // length of the longest proper border of pattern[0, i]
 };

@@ -334,3 +334,36 @@ bool FormSearcher::ContainsLinear(const unsigned char* data, size_t size) const 
     if (m.Occurs(data, size)) return true;
   return false;
 }
+
+// Every occurrence in data[0, size), whatever its end.
+void FormSearcher::OccurrencesIn(const unsigned char* data, size_t size, std::vector<Occurrence>& out) const {
+  if (m_plain) {
+    for (size_t at = 0; at < size;) {
+      const size_t found = m_bytes.Find(data + at, size - at);
+      if (found == ByteSearcher::npos) break;
+      out.emplace_back(at + found, at + found + m_bytes.Length());
+      at += found + 1;
+    }
+    return;
+  }
+  for (const LinearFormMatcher& m : m_linear) m.Occurrences(data, size, out);
+}
+
+void FormSearcher::Occurrences(const unsigned char* data, size_t size, size_t after,
+                               std::vector<Occurrence>& out) const {
+  if (m_forms.empty() || size < m_minLength || after >= size) return;
+  // Ends in (from, from + kBlock] are looked for in the block and the longest occurrence before it.
+  for (size_t from = after; from < size; from += kBlock) {
+    const size_t begin = from + 1 > m_maxLength ? from + 1 - m_maxLength : 0;
+    const size_t end = std::min(size, from + kBlock);
+    if (!Contains(data + begin, end - begin)) continue;
+    const size_t mark = out.size();
+    OccurrencesIn(data + begin, end - begin, out);
+    size_t kept = mark;
+    for (size_t i = mark; i < out.size(); ++i) {
+      Occurrence o{out[i].first + begin, out[i].second + begin};
+      if (o.second > from) out[kept++] = o;
+    }
+    out.resize(kept);
+  }
+}

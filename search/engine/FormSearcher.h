@@ -11,6 +11,7 @@
 // while it is in the cache, so the data is passed once. Where full checks cost too much, the rest
 // is searched by the linear matcher, so no input makes the search quadratic.
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "search/engine/ByteSearcher.h"
@@ -36,6 +37,13 @@ class FormSearcher {
   // The same answer from the linear matcher alone.
   bool ContainsLinear(const unsigned char* data, size_t size) const;
 
+  // Every occurrence of any form in data[0, size) that ends after byte `after`, as [start, end),
+  // overlapping ones and those of several forms too, in no particular order. Only the blocks that
+  // Contains finds a hit in are walked character by character, so hit-free stretches pass at the
+  // filter's speed.
+  using Occurrence = std::pair<size_t, size_t>;
+  void Occurrences(const unsigned char* data, size_t size, size_t after, std::vector<Occurrence>& out) const;
+
  private:
   struct Check {
     size_t form;
@@ -54,6 +62,7 @@ class FormSearcher {
   static bool CheckCandidate(const void* context, const unsigned char* candidate);
   void ChooseFilters();
   Result RunGroup(const Group& group, const unsigned char* data, size_t size, size_t from, size_t to) const;
+  void OccurrencesIn(const unsigned char* data, size_t size, std::vector<Occurrence>& out) const;
 
   bool m_plain = false;  // one needle, in m_bytes
   ByteSearcher m_bytes;

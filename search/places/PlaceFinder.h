@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dirreader/FoundEntry.h"
+#include "search/engine/ContentScanner.h"
 #include "search/engine/SearchCriteria.h"
 #include "search/places/Place.h"
 
@@ -18,6 +19,7 @@ struct PlaceOptions {
   size_t mostPlaces = SIZE_MAX;           // stop after this many
   size_t mostTextChars = 1000;            // a longer line is cut around its hits
   size_t hexReach = 16;                   // byte lists: bytes shown either side of a hit
+  size_t pieceSize = 256 * 1024;          // bytes read at once (tests take small ones)
 };
 
 class PlaceSink {
@@ -38,6 +40,8 @@ enum class PlaceOutcome : uint8_t {
 class PlaceFinder {
  public:
   PlaceFinder(const SearchCriteria& criteria, TextMode mode, PlaceOptions options = {});
+  // With the search a run prepared already (its workers share it).
+  PlaceFinder(PreparedSearch search, TextMode mode, PlaceOptions options = {});
   ~PlaceFinder();
   PlaceFinder(const PlaceFinder&) = delete;
   PlaceFinder& operator=(const PlaceFinder&) = delete;
@@ -52,7 +56,8 @@ class PlaceFinder {
   State* m_state;
 };
 
-// With no text search: the first lines of a text file (decoded as places are), or false for a file
+// Text lines of the first piece of a file, decoded as places are (16-bit text when it starts with
+// the byte order mark FF FE). With no text search: the first lines of a text file (decoded as places are), or false for a file
 // that does not look like text (a NUL byte or mostly control characters in its first piece).
 bool FirstLines(const std::string& path, size_t lines, std::vector<std::string>& out);
 

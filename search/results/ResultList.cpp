@@ -85,7 +85,7 @@ void ResultList::ClearRows() {
   if (!m_list->Sorted()) m_list->ShowSortArrow(-1, platform::lvwAscending);
 }
 
-void ResultList::AddResultRow(const dirreader::FoundEntry& entry) {
+platform::ListItem ResultList::AddResultRow(const dirreader::FoundEntry& entry) {
   std::optional<struct stat> status;
   const ResultCells cells = MakeResultCells(entry, status);
   platform::ListItem row = m_list->ListItems().Add(OneLineText(cells.name));
@@ -98,6 +98,7 @@ void ResultList::AddResultRow(const dirreader::FoundEntry& entry) {
   row.SetSubItem(3, cells.type);
   row.SetSubItem(4, cells.time);
   row.SetSubItem(5, cells.attributes);
+  return row;
 }
 
 void ResultList::ColumnClick(const platform::ColumnHeader& header) {

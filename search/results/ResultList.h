@@ -32,7 +32,7 @@ class ResultList : public QObject {
   // Removes every row. A sort that the list does not keep (by size or time) loses its arrow.
   void ClearRows();
   // A row for an entry, made from what the walk and the content check found of it.
-  void AddResultRow(const dirreader::FoundEntry& entry);
+  platform::ListItem AddResultRow(const dirreader::FoundEntry& entry);
 
   // Handlers of lvErg (connected by the constructor).
   void ColumnClick(const platform::ColumnHeader& column);

@@ -19,6 +19,7 @@
 #include "search/window/ApiDirView.h"
 #include "search/window/DesignApply.h"
 #include "search/window/PictureBox.h"
+#include "search/window/PlacesPreview.h"
 #include "search/window/StatusLine.h"
 #include "search/window/Twips.h"
 #include "search/window/WindowDesign.h"
@@ -108,6 +109,8 @@ void F_SONDRL::CreateControls() {
   design(m_Image1, "Image1");
   m_cmdS = new QPushButton(m_C2);
   design(m_cmdS, "cmdS");
+  m_cmdPlaces = new QPushButton(m_C2);
+  design(m_cmdPlaces, "cmdPlaces");
   // The directory reader shows nothing at run time but its picture.
   m_AD = std::make_unique<dirreader::CBApiDir>();
   m_AD->ReadProperties(ControlDesign(m_design, "AD"));
@@ -128,6 +131,8 @@ void F_SONDRL::CreateControls() {
   design(m_lblStat, "lblStat");
   m_imgE = new QLabel(m_Cont);
   design(m_imgE, "imgE");
+  // The preview pane shares the list's place in the frame.
+  m_places = std::make_unique<window::PlacesPreview>(this, lvErg(), m_cmdPlaces);
 
   // Popup of the recent folders: the design holds its first element; the others are loaded by FM.
   m_mnuPOP = new QMenu(this);

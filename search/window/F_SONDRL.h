@@ -39,6 +39,7 @@ class ListView;
 namespace window {
 class ApiDirView;
 class PictureBox;
+class PlacesPreview;
 class StatusLine;
 }
 
@@ -122,11 +123,14 @@ class F_SONDRL : public QWidget, private dirreader::EntrySink {
   QPushButton* cmdStop() const { return m_cmdStop; }
   QPushButton* cmdNew() const { return m_cmdNew; }
   QPushButton* cmdS() const { return m_cmdS; }
+  // Shows or hides the preview pane "Fundstellen".
+  QPushButton* cmdPlaces() const { return m_cmdPlaces; }
   QLabel* Image1() const { return m_Image1; }
   dirreader::CBApiDir& AD() const { return *m_AD; }
   // The reader's picture in the button frame.
   window::ApiDirView* ADView() const { return m_ADView; }
   ResultList& Results() const { return *m_results; }
+  window::PlacesPreview& Places() const { return *m_places; }
   platform::ListView* lvErg() const;
   window::StatusLine* lblStat() const { return m_lblStat; }
   QLabel* imgE() const { return m_imgE; }
@@ -205,6 +209,7 @@ class F_SONDRL : public QWidget, private dirreader::EntrySink {
   QPushButton* m_cmdStop = nullptr;
   QPushButton* m_cmdNew = nullptr;
   QPushButton* m_cmdS = nullptr;
+  QPushButton* m_cmdPlaces = nullptr;
   QLabel* m_Image1 = nullptr;
   std::unique_ptr<dirreader::CBApiDir> m_AD;
   window::ApiDirView* m_ADView = nullptr;
@@ -214,6 +219,7 @@ class F_SONDRL : public QWidget, private dirreader::EntrySink {
   QMenu* m_mnuPOP = nullptr;
   std::unique_ptr<QtMenuArray> m_mnuPat;
   std::unique_ptr<LastFileMenu> m_FM;
+  std::unique_ptr<window::PlacesPreview> m_places;
 
   // Run state.
   int32_t m_CompareMode = 1;  // of the last run

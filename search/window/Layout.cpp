@@ -9,11 +9,13 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QShowEvent>
+#include <QSplitter>
 
 #include "lineinput/CBLineIn.h"
 #include "platform/gui/ListView.h"
 #include "search/window/F_SONDRL.h"
 #include "search/window/PictureBox.h"
+#include "search/window/PlacesPreview.h"
 #include "search/window/QtHooks.h"
 #include "search/window/StatusLine.h"
 #include "search/window/Twips.h"
@@ -100,6 +102,7 @@ void F_SONDRL::MeasureFrame() {
 void F_SONDRL::ArrangeWindow(ArrangeMode mode) {
   if (mode == ArrangeMode::Expand || mode == ArrangeMode::Collapse) {
     m_resultsShown = mode == ArrangeMode::Expand;
+    m_places->SetWindowExpanded(m_resultsShown);
     UpdateMinimumSize();
     const int inner = m_resultsShown ? TwipsToPixelsY(kExpandedInnerHeight)
                                      : m_C1->y() + m_C1->height() + TwipsToPixelsY(kMargin);
@@ -134,7 +137,9 @@ void F_SONDRL::C1_Resize() {
 void F_SONDRL::Cont_Resize() {
   m_lblStat->move(m_lblStat->x(), m_Cont->height() - m_lblStat->height() - TwipsToPixelsY(kMargin));
   const int listHeight = m_lblStat->y() - TwipsToPixelsY(kMargin);
-  lvErg()->setGeometry(0, 0, m_Cont->width(), listHeight >= 0 ? listHeight : lvErg()->height());
+  // The list, and the preview pane below it when shown.
+  QWidget* listArea = m_places->ListArea();
+  listArea->setGeometry(0, 0, m_Cont->width(), listHeight >= 0 ? listHeight : listArea->height());
   // The picture sits in the lower right corner, over the status line: the line ends before it.
   m_imgE->move(m_Cont->width() - m_imgE->width(), m_Cont->height() - m_imgE->height());
   m_imgE->raise();

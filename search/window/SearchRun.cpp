@@ -17,6 +17,7 @@
 #include "search/results/ResultList.h"
 #include "search/window/F_SONDRL.h"
 #include "search/window/LineText.h"
+#include "search/window/PlacesPreview.h"
 #include "search/window/QtHooks.h"
 #include "search/window/SearchInput.h"
 #include "search/window/StatusLine.h"
@@ -53,6 +54,7 @@ void F_SONDRL::cmdStart_Click() {
       m_txtsfor->Text(), static_cast<TextMode>(SelectedOption()), m_chkBin->isChecked());
   criteria.content = {m_chkDocuments->isChecked(), m_chkArchives->isChecked()};
   m_CompareMode = criteria.compareMode;
+  m_places->NewRun(criteria, static_cast<TextMode>(SelectedOption()));
   m_SearchBytes = criteria.searchBytes;
   const bool subfolders = m_chkSubDir->isChecked();
   QString stoppedShort;
@@ -137,7 +139,7 @@ void F_SONDRL::ResetResults() {
 }
 
 bool F_SONDRL::Take(dirreader::FoundEntry&& entry) {
-  m_results->AddResultRow(entry);
+  m_places->Remember(m_results->AddResultRow(entry), entry);
   if (m_results->lvErg()->ListItems().Count() >= kMaxResultRows && !m_AD->Cancel()) {
     platform::ShowMessage("Suche", "Maximale Anzahl Dateien überschritten !");
     return false;

@@ -16,6 +16,7 @@
 #include "search/window/F_SONDRL.h"
 #include "search/window/LineText.h"
 #include "search/window/PictureBox.h"
+#include "search/window/PlacesPreview.h"
 #include "search/window/Twips.h"
 #include "support/MinMax.h"
 #include "support/Paths.h"
@@ -84,6 +85,7 @@ void F_SONDRL::Load() {
   m_FM->LoadFromINI(m_HistoryIniFile, kRecentSection);
   LoadTextHistory();
   LoadLastInputs();
+  m_places->LoadSettings(m_SettingsIniFile);
 
   const std::string folder = StripQuotes(m_options.commandLine, 3);
   if (FolderExists(folder)) window::SetPathText(m_txtpat, folder);
@@ -93,6 +95,7 @@ void F_SONDRL::QueryUnload() {
   m_FM->SaveToINI(m_HistoryIniFile, kRecentSection);
   SaveTextHistory();
   SaveLastInputs();
+  m_places->SaveSettings(m_SettingsIniFile);
   m_settingsSaved = true;
 }
 

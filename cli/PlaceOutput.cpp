@@ -1,0 +1,260 @@
+#include "cli/PlaceOutput.h"
+
+#include <charconv>
+#include <optional>
+#include <vector>
+
+#include "cli/JsonText.h"
+#include "search/places/VisibleText.h"
+
+namespace {
+
+constexpr char kColorPath[] = "\x1b[35m";
+constexpr char kColorLine[] = "\x1b[32m";
+constexpr char kColorHit[] = "\x1b[1;31m";
+constexpr char kColorOff[] = "\x1b[0m";
+
+void AppendNumber(std::string& out, uint64_t n) {
+  char digits[24];
+  auto r = std::to_chars(digits, digits + sizeof digits, n);
+  out.append(digits, r.ptr);
+}
+
+// "path":"…", or "path_base64":"…" for a path that is not UTF-8.
+std::string JsonPathKey(const std::string& path) {
+  std::string out;
+  if (IsUtf8(path)) {
+    out = "\"path\":";
+    AppendJsonString(out, path);
+  } else {
+    out = "\"path_base64\":";
+    AppendJsonString(out, Base64(path));
+  }
+  return out;
+}
+
+// A path for a terminal: no byte of it comes out as a control character.
+std::string WherePath(const std::string& path, bool color) {
+  std::string out;
+  if (color) out += kColorPath;
+  places::AppendVisible(out, reinterpret_cast<const unsigned char*>(path.data()), path.size(),
+                        places::LineEncoding::Bytes);
+  if (color) out += kColorOff;
+  return out;
+}
+
+void AppendJsonPlace(std::string& out, const std::string& pathKey, const places::Place& place, bool byteList) {
+  out += '{';
+  out += pathKey;
+  const extract::TextPlace& where = place.where;
+  if (!where.members.empty()) {
+    out += ",\"members\":[";
+    for (size_t i = 0; i < where.members.size(); ++i) {
+      if (i > 0) out += ',';
+      AppendJsonString(out, where.members[i]);
+    }
+    out += ']';
+  }
+  if (where.page) out += ",\"page\":", AppendNumber(out, where.page);
+  if (where.slide) out += ",\"slide\":", AppendNumber(out, where.slide);
+  if (!where.sheet.empty()) out += ",\"sheet\":", AppendJsonString(out, where.sheet);
+  if (!where.cell.empty()) out += ",\"cell\":", AppendJsonString(out, where.cell);
+  if (place.line) out += ",\"line\":", AppendNumber(out, *place.line);
+  if (place.offset) out += ",\"offset\":", AppendNumber(out, *place.offset);
+  if (byteList) {
+    out += ",\"hex\":";
+    AppendJsonString(out, place.hex);
+  } else {
+    out += ",\"text\":";
+    AppendJsonString(out, place.text);
+    out += ",\"hits\":[";
+    for (size_t i = 0; i < place.hits.size(); ++i) {
+      if (i > 0) out += ',';
+      out += '[';
+      AppendNumber(out, place.hits[i].first);
+      out += ',';
+      AppendNumber(out, place.hits[i].second);
+      out += ']';
+    }
+    out += ']';
+  }
+  out += "}\n";
+}
+
+class WherePrinter {
+ public:
+  // groups: with context lines, lines apart from those printed before are set off by "--".
+  WherePrinter(std::string path, bool color, bool groups) : m_path(std::move(path)), m_color(color), m_groups(groups) {}
+
+  void Place(std::string& out, const places::Place& place, bool byteList) {
+    if (!byteList) {
+      for (const places::ContextLine& c : place.before) Line(out, c.line, c.text, '-', {});
+      Line(out, place.line.value_or(0), place.text, ':', place.hits);
+      for (const places::ContextLine& c : place.after) Line(out, c.line, c.text, '-', {});
+      return;
+    }
+    out += m_path;
+    out += ":@";
+    AppendNumber(out, place.offset.value_or(0));
+    out += ':';
+    // Each byte is "xx " in hex: the hit's bytes are coloured.
+    const size_t from = place.hexHitBegin * 3;
+    const size_t to = place.hexHitEnd > 0 ? place.hexHitEnd * 3 - 1 : 0;
+    if (m_color && to > from && to <= place.hex.size()) {
+      out.append(place.hex, 0, from);
+      out += kColorHit;
+      out.append(place.hex, from, to - from);
+      out += kColorOff;
+      out.append(place.hex, to);
+    } else {
+      out += place.hex;
+    }
+    out += '\n';
+  }
+
+ private:
+  void Line(std::string& out, uint64_t line, const std::string& text, char separator,
+            const std::vector<std::pair<size_t, size_t>>& hits) {
+    if (m_groups && m_lastLine != 0 && line > m_lastLine + 1) out += "--\n";
+    m_lastLine = line;
+    out += m_path;
+    out += separator;
+    if (m_color) out += kColorLine;
+    AppendNumber(out, line);
+    if (m_color) out += kColorOff;
+    out += separator;
+    size_t at = 0;
+    for (const auto& [begin, end] : hits) {
+      out.append(text, at, begin - at);
+      if (m_color) out += kColorHit;
+      out.append(text, begin, end - begin);
+      if (m_color) out += kColorOff;
+      at = end;
+    }
+    out.append(text, at);
+    out += '\n';
+  }
+
+  std::string m_path;
+  bool m_color, m_groups;
+  uint64_t m_lastLine = 0;
+};
+
+// The places of a file rendered by the worker that found it. What all notes of a run hold at once
+// is counted, so that the walk order buffer never holds more than a bound of output.
+struct PlacesNote : dirreader::EntryNote {
+  std::string text;
+  std::shared_ptr<std::atomic<size_t>> held;
+  ~PlacesNote() override { held->fetch_sub(text.size(), std::memory_order_relaxed); }
+};
+
+constexpr size_t kNoteBound = 256 * 1024;
+constexpr size_t kHeldBound = 64u << 20;
+
+class PlacesFollowUp : public HitFollowUp {
+ public:
+  PlacesFollowUp(PreparedSearch search, TextMode mode, PlaceOutputOptions options,
+                 std::shared_ptr<std::atomic<size_t>> held)
+      : m_renderer(std::move(search), mode, options), m_held(std::move(held)) {}
+
+  void Listed(dirreader::FoundEntry& entry, const std::atomic<bool>& cancel) override {
+    if (m_held->load(std::memory_order_relaxed) >= kHeldBound) return;
+    std::string out;
+    if (!m_renderer.Render(entry, out, kNoteBound, {}, &cancel)) return;
+    if (m_held->fetch_add(out.size(), std::memory_order_relaxed) + out.size() > kHeldBound) {
+      m_held->fetch_sub(out.size(), std::memory_order_relaxed);
+      return;
+    }
+    auto note = std::make_shared<PlacesNote>();
+    note->text = std::move(out);
+    note->held = m_held;
+    entry.note = std::move(note);
+  }
+
+ private:
+  PlaceRenderer m_renderer;
+  std::shared_ptr<std::atomic<size_t>> m_held;
+};
+
+}  // namespace
+
+PlaceRenderer::PlaceRenderer(PreparedSearch search, TextMode mode, PlaceOutputOptions options)
+    : m_mode(mode), m_options(options) {
+  if (!search || search->Empty()) return;
+  places::PlaceOptions placeOptions;
+  placeOptions.contextLines = options.format == PlaceFormat::Where ? options.context : 0;
+  m_finder = std::make_unique<places::PlaceFinder>(std::move(search), mode, placeOptions);
+}
+
+void PlaceRenderer::RenderEntryOnly(const dirreader::FoundEntry& entry, std::string& out) const {
+  if (m_options.format == PlaceFormat::Where) {
+    out += WherePath(entry.path, m_options.color);
+    out += '\n';
+    return;
+  }
+  out += '{';
+  out += JsonPathKey(entry.path);
+  if (entry.IsFolder()) out += ",\"type\":\"folder\"";
+  out += "}\n";
+}
+
+bool PlaceRenderer::Render(const dirreader::FoundEntry& entry, std::string& out, size_t flushAt,
+                           const std::function<bool(std::string&)>& spill, const std::atomic<bool>* cancel) {
+  if (!m_finder) {
+    RenderEntryOnly(entry, out);
+    return true;
+  }
+  const bool byteList = m_mode == TextMode::Hex || m_mode == TextMode::Decimal;
+  struct Sink : places::PlaceSink {
+    std::string& out;
+    size_t flushAt;
+    const std::function<bool(std::string&)>& spill;
+    bool json;
+    bool byteList;
+    std::string pathKey;
+    std::optional<WherePrinter> where;
+    bool full = false;
+
+    Sink(std::string& o, size_t f, const std::function<bool(std::string&)>& s) : out(o), flushAt(f), spill(s) {}
+    bool Take(places::Place&& place) override {
+      if (json) AppendJsonPlace(out, pathKey, place, byteList);
+      else where->Place(out, place, byteList);
+      if (out.size() <= flushAt) return true;
+      if (!spill || !spill(out)) {
+        full = true;
+        return false;
+      }
+      return true;
+    }
+  } sink(out, flushAt, spill);
+  sink.json = m_options.format == PlaceFormat::Json;
+  sink.byteList = byteList;
+  if (sink.json) {
+    sink.pathKey = JsonPathKey(entry.path);
+  } else {
+    sink.where.emplace(WherePath(entry.path, m_options.color), m_options.color, m_options.context > 0);
+  }
+  const places::PlaceOutcome outcome = m_finder->Find(entry, sink, cancel);
+  return !sink.full && outcome != places::PlaceOutcome::Cancelled;
+}
+
+void PlacesPrinter::Print(const dirreader::FoundEntry& entry) {
+  if (const auto* note = dynamic_cast<const PlacesNote*>(entry.note.get())) {
+    m_sink.Write(note->text);
+    return;
+  }
+  m_buffer.clear();
+  m_renderer.Render(entry, m_buffer, 1 << 20, [this](std::string& text) {
+    m_sink.Write(text);
+    text.clear();
+    return !m_sink.Failed();
+  });
+  m_sink.Write(m_buffer);
+}
+
+HitFollowUpFactory PlacesFollowUps(PreparedSearch search, TextMode mode, PlaceOutputOptions options) {
+  auto held = std::make_shared<std::atomic<size_t>>(0);
+  return [search, mode, options, held]() -> std::unique_ptr<HitFollowUp> {
+    return std::make_unique<PlacesFollowUp>(search, mode, options, held);
+  };
+}

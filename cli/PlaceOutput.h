@@ -1,0 +1,59 @@
+#pragma once
+// The places of listed files as dateisuche-cli prints them: --json (JSON Lines, one object per
+// line of text that holds hits, or per hit of a byte list) and --where (PATH:LINE:TEXT for people,
+// the hits coloured on a terminal). With a pool the places of a file are rendered on the worker
+// that found it (PlacesFollowUp) into a bounded note kept with the entry; a file with more output
+// than that, or one that no worker rendered, is rendered by the printer itself in its turn.
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "cli/EntryOutput.h"
+#include "search/engine/ContentScanner.h"
+#include "search/engine/HitFollowUp.h"
+#include "search/places/PlaceFinder.h"
+
+enum class PlaceFormat : uint8_t { Json, Where };
+
+struct PlaceOutputOptions {
+  PlaceFormat format = PlaceFormat::Json;
+  bool color = false;    // --where: hits, paths and lines coloured
+  unsigned context = 0;  // --where: lines before and after each hit line
+};
+
+class PlaceRenderer {
+ public:
+  // search: none when there is no text search (one object or line per entry then).
+  PlaceRenderer(PreparedSearch search, TextMode mode, PlaceOutputOptions options);
+
+  // Appends the entry's output to out. Whenever out holds more than `flushAt` bytes, spill is
+  // called with it (and empties it); without spill the rendering stops there and returns false.
+  bool Render(const dirreader::FoundEntry& entry, std::string& out, size_t flushAt,
+              const std::function<bool(std::string&)>& spill, const std::atomic<bool>* cancel = nullptr);
+
+ private:
+  void RenderEntryOnly(const dirreader::FoundEntry& entry, std::string& out) const;
+
+  std::unique_ptr<places::PlaceFinder> m_finder;
+  TextMode m_mode;
+  PlaceOutputOptions m_options;
+};
+
+// Prints each listed entry's places (the note a worker left, or rendered here).
+class PlacesPrinter : public EntryPrinter {
+ public:
+  PlacesPrinter(OutputSink& sink, PreparedSearch search, TextMode mode, PlaceOutputOptions options)
+      : m_sink(sink), m_renderer(std::move(search), mode, options) {}
+  void Print(const dirreader::FoundEntry& entry) override;
+
+ private:
+  OutputSink& m_sink;
+  PlaceRenderer m_renderer;
+  std::string m_buffer;
+};
+
+// The workers' follow-up: renders the places of a file that holds the text into its note, as long
+// as the output stays within a bound per file and the notes waiting in all within a bound per run.
+HitFollowUpFactory PlacesFollowUps(PreparedSearch search, TextMode mode, PlaceOutputOptions options);

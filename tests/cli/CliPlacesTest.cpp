@@ -1,0 +1,218 @@
+// dateisuche-cli --json and --where: what they print, read back as a consumer would.
+#include <gtest/gtest.h>
+#include <pty.h>
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cstdlib>
+#include <sstream>
+
+#include "cli/JsonText.h"
+#include "tests/cli/RunProgram.h"
+#include "tests/common/TestDir.h"
+
+namespace {
+
+using clitest::Result;
+using clitest::RunProgram;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::vector<QJsonObject> JsonLines(const std::string& text) {
+  std::vector<QJsonObject> out;
+  for (const std::string& line : Lines(text)) {
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(line), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << line;
+    EXPECT_TRUE(doc.isObject()) << line;
+    out.push_back(doc.object());
+  }
+  return out;
+}
+
+std::string PathOf(const QJsonObject& o) {
+  if (o.contains("path_base64")) return QByteArray::fromBase64(o["path_base64"].toString().toLatin1()).toStdString();
+  return o["path"].toString().toStdString();
+}
+
+TEST(JsonText, EscapedStringsReadBackAsTheyWere) {
+  const std::string texts[] = {"", "plain", "quote \" backslash \\ slash /", std::string("ctl \x01\x1f\x7f\t\n\r\0", 11),
+                               "umlaut ä, € and \xF0\x9F\x98\x80"};
+  for (const std::string& text : texts) {
+    std::string json = "[";
+    AppendJsonString(json, text);
+    json += "]";
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(json));
+    ASSERT_TRUE(doc.isArray()) << json;
+    EXPECT_EQ(doc.array()[0].toString().toStdString(), text);
+  }
+  for (const std::string bytes : {"", "a", "ab", "abc", "\xff\x00\x80"}) {
+    EXPECT_EQ(Base64(bytes), QByteArray::fromStdString(bytes).toBase64().toStdString());
+  }
+  EXPECT_TRUE(IsUtf8("ä \xF0\x9F\x98\x80"));
+  for (const char* bad : {"\xff", "\xC3", "\xC0\xAF", "\xED\xA0\x80", "a\xE2\x82"}) EXPECT_FALSE(IsUtf8(bad)) << bad;
+}
+
+class PlacesTree : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.File("a/eins.txt", "kein Treffer\nhier ein Wort\r\nund WORT und wort\n");
+    dir.File("a/latin.txt", "Stra\xDF" "e\nmit W\xD6RTERN: Wort\n");
+    dir.File("a/b/utf16.txt", std::string("W\0o\0r\0t\0\n\0", 10));
+    dir.File("a/b/none.txt", "nothing here\n");
+    dir.File(std::string("a/b/bad\xff name.txt"), "ein wort\n");
+    std::string many;
+    for (int i = 0; i < 20000; ++i) many += "Zeile " + std::to_string(i) + " mit einem Wort darin, etwas Text dazu\n";
+    dir.File("a/c/many.txt", many);
+    dir.File("a/d/last.txt", "wort am Ende");
+  }
+  TestDir dir;
+};
+
+TEST_F(PlacesTree, JsonHasEveryHitOfTheListedFilesInListingOrder) {
+  const Result plain = RunProgram({"-t", "wort", dir.Path("a")});
+  ASSERT_EQ(plain.status, 0);
+  std::string firstOutput;
+  for (const char* threads : {"1", "4"}) {
+    SCOPED_TRACE(std::string("threads ") + threads);
+    const Result r = RunProgram({"--json", "-j", threads, "-t", "wort", dir.Path("a")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    if (firstOutput.empty()) firstOutput = r.out;
+    else EXPECT_EQ(r.out, firstOutput);  // one worker or many: the same bytes
+    std::vector<std::string> paths;
+    size_t manyLines = 0;
+    for (const QJsonObject& o : JsonLines(r.out)) {
+      const std::string path = PathOf(o);
+      if (paths.empty() || paths.back() != path) paths.push_back(path);
+      ASSERT_TRUE(o["line"].isDouble() && o["offset"].isDouble() && o["text"].isString() && o["hits"].isArray());
+      const QByteArray text = o["text"].toString().toUtf8();
+      for (const QJsonValue& hit : o["hits"].toArray()) {
+        const qsizetype begin = hit.toArray()[0].toInteger(), end = hit.toArray()[1].toInteger();
+        ASSERT_LE(end, text.size());
+        EXPECT_EQ(text.mid(begin, end - begin).toLower(), "wort") << text.toStdString();
+      }
+      if (path.ends_with("many.txt")) {
+        ++manyLines;
+        EXPECT_EQ(o["line"].toInteger(), static_cast<qint64>(manyLines));
+      }
+      if (path.ends_with("eins.txt") && o["line"].toInteger() == 3) {
+        EXPECT_EQ(o["text"].toString(), "und WORT und wort");
+        EXPECT_EQ(o["hits"].toArray().size(), 2);
+      }
+      if (path.ends_with("latin.txt")) EXPECT_EQ(o["text"].toString(), "mit WÖRTERN: Wort");
+    }
+    EXPECT_EQ(manyLines, 20000u);
+    std::vector<std::string> listed = Lines(plain.out);
+    EXPECT_EQ(paths, listed);  // the same files, in the same order
+  }
+}
+
+TEST_F(PlacesTree, JsonWithoutTextListsEveryEntryAndByteListsGiveOffsetAndHex) {
+  const Result all = RunProgram({"--json", dir.Path("a/b")});
+  ASSERT_EQ(all.status, 0);
+  std::vector<std::string> paths;
+  for (const QJsonObject& o : JsonLines(all.out)) {
+    paths.push_back(PathOf(o));
+    EXPECT_EQ(o.contains("type"), paths.back().ends_with("/"));
+    if (o.contains("type")) EXPECT_EQ(o["type"].toString(), "folder");
+  }
+  EXPECT_EQ(paths, Lines(RunProgram({dir.Path("a/b")}).out));
+
+  const Result hex = RunProgram({"--json", "-c", "-m", "hex", "-t", "57;6f", dir.Path("a/d")});
+  ASSERT_EQ(hex.status, 1);  // "wo", not "Wo"
+  const Result ascii = RunProgram({"--json", "-c", "-m", "ascii", "-t", "87;111", dir.Path("a")});
+  const std::vector<QJsonObject> objects = JsonLines(ascii.out);
+  ASSERT_FALSE(objects.empty());
+  for (const QJsonObject& o : objects) {
+    EXPECT_FALSE(o.contains("line") || o.contains("text"));
+    EXPECT_TRUE(o["offset"].isDouble());
+    EXPECT_NE(o["hex"].toString().indexOf("57 6f"), -1);
+  }
+}
+
+TEST(CliWhere, NoByteOfAFileReachesTheTerminalAsAControlCharacter) {
+  TestDir dir;
+  dir.File(std::string("d/name\x1b]0;x\x07.txt"), std::string("a\x1b[2J wort \x9b" "1m\x00\r\n", 17));
+  for (const char* color : {"--color=never", "--color=always"}) {
+    const Result r = RunProgram({"--where", color, "-t", "wort", dir.Path("d")});
+    ASSERT_EQ(r.status, 0);
+    std::string out = r.out;
+    // Take out the program's own colours: what is left must hold no control character.
+    for (const char* code : {"\x1b[35m", "\x1b[32m", "\x1b[1;31m", "\x1b[0m"})
+      for (size_t at; (at = out.find(code)) != std::string::npos;) out.erase(at, std::strlen(code));
+    for (char c : out) EXPECT_FALSE((static_cast<unsigned char>(c) < 0x20 && c != '\n') || c == 0x7f) << out;
+    // 0x9B is no control character in Windows-1252 but "›".
+    EXPECT_NE(out.find(":1:a␛[2J wort ›1m␀\n"), std::string::npos) << out;
+  }
+}
+
+TEST(CliWhere, ContextAndGroups) {
+  TestDir dir;
+  dir.File("f.txt", "1\nWort 2\n3\n4\n5\n6\nWort 7\n8\n");
+  const Result r = RunProgram({"--where", "-C", "1", "-t", "wort", dir.Path()});
+  const std::string p = dir.Path("f.txt");
+  EXPECT_EQ(r.out, p + "-1-1\n" + p + ":2:Wort 2\n" + p + "-3-3\n--\n" + p + "-6-6\n" + p + ":7:Wort 7\n" + p + "-8-8\n");
+  const Result hex = RunProgram({"--where", "-m", "hex", "-t", "37", dir.Path()});
+  EXPECT_EQ(Lines(hex.out)[0].rfind(p + ":@22:", 0), 0u) << hex.out;
+}
+
+// Runs the program with a terminal as its standard output and returns what it wrote there.
+std::string RunOnTerminal(const std::vector<std::string>& args) {
+  int master = -1, slave = -1;
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return "no terminal";
+  clitest::Started s = clitest::StartProgram(args, clitest::SigPipe::Default, slave);
+  close(slave);
+  std::string out;
+  char buf[4096];
+  for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+  close(master);
+  clitest::FinishProgram(s);
+  return out;
+}
+
+TEST(CliWhere, ColourOnATerminalUnlessNoColorAndAlwaysWins) {
+  TestDir dir;
+  dir.File("f.txt", "ein Wort\n");
+  const std::string hit = "\x1b[1;31mWort";
+  unsetenv("NO_COLOR");
+  EXPECT_NE(RunOnTerminal({"--where", "-t", "wort", dir.Path()}).find(hit), std::string::npos);
+  EXPECT_EQ(RunProgram({"--where", "-t", "wort", dir.Path()}).out.find('\x1b'), std::string::npos);
+  EXPECT_EQ(RunOnTerminal({"--where", "--color=never", "-t", "wort", dir.Path()}).find('\x1b'),
+            std::string::npos);
+  setenv("NO_COLOR", "1", 1);
+  EXPECT_EQ(RunOnTerminal({"--where", "-t", "wort", dir.Path()}).find('\x1b'), std::string::npos);
+  EXPECT_NE(RunProgram({"--where", "--color=always", "-t", "wort", dir.Path()}).out.find(hit),
+            std::string::npos);
+  unsetenv("NO_COLOR");
+  // JSON is never coloured.
+  EXPECT_EQ(RunOnTerminal({"--json", "--color=always", "-t", "wort", dir.Path()}).find('\x1b'),
+            std::string::npos);
+}
+
+TEST(CliPlaces, UsageErrors) {
+  TestDir dir;
+  const std::string list = dir.File("list.dat", "x");
+  const std::vector<std::vector<std::string>> cases = {
+      {"--json", "--long", dir.Path()},      {"--where", "-0", dir.Path()},
+      {"--json", "--load-list", list},       {"--where", "--load-list", list},
+      {"--json", "--where", dir.Path()},     {"-C", "1", dir.Path()},
+      {"--where", "-C", "6", dir.Path()},    {"--where", "--color=sometimes", dir.Path()},
+  };
+  for (const auto& args : cases) {
+    std::vector<std::string> full;
+    full.insert(full.end(), args.begin(), args.end());
+    const Result r = RunProgram(full);
+    EXPECT_EQ(r.status, 2) << args[0] << " " << args[1];
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_FALSE(r.err.empty());
+  }
+}
+
+}  // namespace

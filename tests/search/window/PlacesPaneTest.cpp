@@ -1,0 +1,261 @@
+// The preview pane "Fundstellen" in the window: shown and hidden by F3 and its button and kept so,
+// the places of the selected row's file found in the background, a new selection that drops the
+// old one's places, F4 through the hits, the notes without a text search and for a changed file,
+// and a double click that opens the file.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTextBlock>
+#include <QTest>
+#include <chrono>
+#include <thread>
+
+#include "search/window/PlaceTexts.h"
+#include "search/window/PlacesPane.h"
+#include "search/window/PlacesPreview.h"
+#include "tests/common/UrlCatcher.h"
+#include "search/window/PictureBox.h"
+#include "tests/search/window/WindowFixture.h"
+
+namespace {
+
+class PlacesPaneTest : public WindowFixture {
+ protected:
+  window::PlacesPreview& Preview() { return Window().Places(); }
+  window::PlacesPane* Pane() { return Preview().Pane(); }
+  QString Note() { return Pane()->CountLine()->text(); }
+
+  // Selects only the row of path (by its Tag), with the keyboard focus on it.
+  void SelectRow(const std::string& path) {
+    platform::ListView* list = Window().lvErg();
+    auto items = list->ListItems();
+    bool found = false;
+    for (int i = 1; i <= items.Count(); ++i) {
+      const bool it = items.Item(i).Tag() == path;
+      items.Item(i).SetSelected(it);
+      if (it) list->selectionModel()->setCurrentIndex(list->model()->index(i - 1, 0), QItemSelectionModel::NoUpdate);
+      found |= it;
+    }
+    EXPECT_TRUE(found) << "no row " << path;
+  }
+  // Waits until the pane's note no longer says it is still reading (or says something else).
+  bool WaitUntilRead() {
+    return QTest::qWaitFor([this] { return !Note().isEmpty() && !Note().endsWith(QStringLiteral("…")); }, 10000);
+  }
+  // What Ctrl+A, Ctrl+C in the pane put on the clipboard.
+  std::string CopiedText() {
+    QPlainTextEdit* text = Pane()->TextView();
+    QApplication::clipboard()->clear();
+    text->setFocus();
+    QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
+    return QApplication::clipboard()->text().toStdString();
+  }
+
+  TestDir m_tree;
+};
+
+// F3 and the button show and hide the pane; it is hidden by default, hidden while the window is
+// collapsed, kept over a restart, and nothing is read for a row while it is hidden.
+TEST_F(PlacesPaneTest, F3AndTheButtonShowAndHideThePaneAndTheChoiceIsKept) {
+  const std::string file = m_tree.File("f/a.txt", "eins\nzwei Nadel\ndrei\n");
+  F_SONDRL& w = Window();
+  EXPECT_FALSE(Preview().Wanted());
+  EXPECT_FALSE(Pane()->isVisible());
+  EXPECT_FALSE(w.cmdPlaces()->toolTip().isEmpty());
+
+  QTest::keyClick(&w, Qt::Key_F3);
+  EXPECT_TRUE(Preview().Wanted());
+  EXPECT_FALSE(Pane()->isVisible()) << "the collapsed window shows no pane";
+  QTest::keyClick(&w, Qt::Key_F3);
+  EXPECT_FALSE(Preview().Wanted());
+
+  Search("*.txt", m_tree.Path("f"), "nadel");
+  SelectRow(file);
+  Settle();
+  EXPECT_FALSE(Pane()->isVisible());
+  EXPECT_EQ(Pane()->PlaceCount(), 0u) << "nothing is read for a hidden pane";
+
+  // F3 wherever the focus is in the window, here in the name line.
+  Editor(w.txtFnam())->setFocus();
+  QTest::keyClick(Editor(w.txtFnam()), Qt::Key_F3);
+  EXPECT_TRUE(Pane()->isVisible());
+  EXPECT_TRUE(w.cmdPlaces()->isChecked());
+  ASSERT_TRUE(WaitUntilRead());
+  EXPECT_EQ(Pane()->PlaceCount(), 1u);
+  // The pane lies between the list and the status line, in the list's old place.
+  EXPECT_LE(Pane()->mapTo(w.Cont(), QPoint(0, Pane()->height())).y(), w.lblStat()->y());
+  EXPECT_GT(Pane()->mapTo(w.Cont(), QPoint(0, 0)).y(), w.lvErg()->mapTo(w.Cont(), QPoint(0, 0)).y());
+
+  w.cmdNew()->click();
+  Settle();
+  EXPECT_FALSE(Pane()->isVisible()) << "collapsed again";
+
+  F_SONDRL& again = Reopen();
+  EXPECT_TRUE(again.Places().Wanted()) << "the choice is kept in the settings file";
+  QTest::mouseClick(again.cmdPlaces(), Qt::LeftButton);
+  EXPECT_FALSE(again.Places().Wanted());
+  EXPECT_FALSE(Reopen().Places().Wanted());
+}
+
+// A selected row shows every hit line of its file with its line number, the hits and one line of
+// context around each, and the count; the context setting is kept.
+TEST_F(PlacesPaneTest, TheSelectedRowShowsItsHitLinesWithContextAndCount) {
+  const std::string file = m_tree.File("f/brief.txt", "Anrede\nerste Mahnung\nText\nmehr\nZWEITE MAHNUNG\nGruss\n");
+  Preview().SetWanted(true);
+  Search("*.txt", m_tree.Path("f"), "mahnung");
+  SelectRow(file);
+  ASSERT_TRUE(WaitUntilRead());
+  EXPECT_EQ(Note().toStdString(), "2 Fundstellen");
+  EXPECT_EQ(CopiedText(),
+            "     1- Anrede\n"
+            "     2: erste Mahnung\n"
+            "     3- Text\n"
+            "     4- mehr\n"
+            "     5: ZWEITE MAHNUNG\n"
+            "     6- Gruss");
+  EXPECT_EQ(Pane()->HitCount(), 2);
+
+  Pane()->ContextBox()->setValue(0);
+  ASSERT_TRUE(WaitUntilRead());
+  EXPECT_EQ(CopiedText(), "     2: erste Mahnung\n     5: ZWEITE MAHNUNG");
+  EXPECT_EQ(Reopen().Places().ContextLines(), 0u);
+}
+
+// More than the most places: the first 1000 are shown and the count says so.
+TEST_F(PlacesPaneTest, AFileWithMoreThanAThousandHitLinesShowsTheFirstThousand) {
+  std::string text;
+  for (int i = 0; i < 1500; ++i) text += "Treffer " + std::to_string(i) + "\n";
+  const std::string file = m_tree.File("f/viele.txt", text);
+  Preview().SetWanted(true);
+  Search("*.txt", m_tree.Path("f"), "treffer");
+  SelectRow(file);
+  ASSERT_TRUE(WaitUntilRead());
+  EXPECT_EQ(Note().toStdString(), "mehr als 1000 Fundstellen – die ersten 1000 gezeigt");
+  EXPECT_EQ(Pane()->PlaceCount(), 1000u);
+}
+
+// A new selection drops what the old one found: the old file's places never appear for the new
+// row, whether the old work had begun to show or not.
+TEST_F(PlacesPaneTest, ANewSelectionNeverShowsTheOldRowsPlaces) {
+  std::string big;
+  for (int i = 0; i < 200000; ++i) big += "zeile mit wort aus alt\n";
+  const std::string oldFile = m_tree.File("f/alt.txt", big);
+  const std::string newFile = m_tree.File("f/neu.txt", "wort aus neu\n");
+  Preview().SetWanted(true);
+  Search("*.txt", m_tree.Path("f"), "wort");
+
+  // At once, before the old work could post anything.
+  SelectRow(oldFile);
+  SelectRow(newFile);
+  ASSERT_TRUE(WaitUntilRead());
+  EXPECT_EQ(CopiedText(), "     1: wort aus neu");
+
+  // With the old work's batches posted but not yet taken: the window thread sleeps meanwhile.
+  SelectRow(oldFile);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  SelectRow(newFile);
+  ASSERT_TRUE(WaitUntilRead());
+  EXPECT_EQ(Pane()->PlaceCount(), 1u) << Note().toStdString();
+  EXPECT_EQ(CopiedText().substr(0, 40), "     1: wort aus neu");
+
+  // After the old work has begun to show its places.
+  SelectRow(oldFile);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return Pane()->PlaceCount() > 0; }, 10000));
+  SelectRow(newFile);
+  ASSERT_TRUE(WaitUntilRead());
+  EXPECT_EQ(Pane()->PlaceCount(), 1u) << Note().toStdString();
+  EXPECT_EQ(CopiedText().substr(0, 40), "     1: wort aus neu");
+}
+
+// F4 and Shift+F4 go through the hits while the focus is in the list or the pane; in an input line
+// F4 keeps its own meaning.
+TEST_F(PlacesPaneTest, F4AndShiftF4MoveThroughTheHitsFromTheListOrThePane) {
+  const std::string file = m_tree.File("f/a.txt", "x ab ab\ny\nab\n");
+  Preview().SetWanted(true);
+  Pane()->ContextBox()->setValue(0);
+  F_SONDRL& w = Window();
+  Search("*.txt", m_tree.Path("f"), "ab");
+  SelectRow(file);
+  ASSERT_TRUE(WaitUntilRead());
+  ASSERT_EQ(Pane()->HitCount(), 3);
+  EXPECT_EQ(Pane()->CurrentHit(), -1);
+
+  w.lvErg()->setFocus();
+  QTest::keyClick(w.lvErg(), Qt::Key_F4);
+  EXPECT_EQ(Pane()->CurrentHit(), 0);
+  QTest::keyClick(w.lvErg(), Qt::Key_F4);
+  QTest::keyClick(w.lvErg(), Qt::Key_F4);
+  QTest::keyClick(w.lvErg(), Qt::Key_F4);
+  EXPECT_EQ(Pane()->CurrentHit(), 2) << "the last hit stays the current one";
+  QPlainTextEdit* text = Pane()->TextView();
+  text->setFocus();
+  QTest::keyClick(text, Qt::Key_F4, Qt::ShiftModifier);
+  EXPECT_EQ(Pane()->CurrentHit(), 1);
+  // The current hit is where the pane's cursor stands: "ab" at the second hit of line 1.
+  EXPECT_EQ(text->textCursor().block().text().mid(text->textCursor().positionInBlock(), 2), "ab");
+  EXPECT_EQ(text->textCursor().block().blockNumber(), 0);
+
+  QWidget* textLine = Editor(w.txtsfor());
+  textLine->setFocus();
+  QTest::keyClick(textLine, Qt::Key_F4);
+  EXPECT_EQ(Pane()->CurrentHit(), 1);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);  // closes a list F4 opened
+}
+
+// Without a text search a text file shows its first lines and any other file a note; a folder has
+// none.
+TEST_F(PlacesPaneTest, WithoutATextSearchTextFilesShowTheirFirstLines) {
+  const std::string text = m_tree.File("f/a.txt", "erste\nzweite\n");
+  const std::string binary = m_tree.File("f/b.bin", std::string("\x7f" "ELF\0\0\0\x01\x02", 9));
+  const std::string folder = m_tree.Folder("f/ordner");
+  Preview().SetWanted(true);
+  Search("*", m_tree.Path("f"));
+  struct Case {
+    std::string row;
+    const char* note;
+    const char* copied;
+  } cases[] = {
+      {text, window::kNoteFirstLines, "erste\nzweite"},
+      {binary, window::kNoteNotText, ""},
+      {folder, window::kNoteFolder, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    SelectRow(c.row);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Note() == QString::fromUtf8(c.note); }, 10000));
+    EXPECT_EQ(CopiedText(), c.copied);
+  }
+}
+
+// A file that changed since the run listed it shows no places but says so.
+TEST_F(PlacesPaneTest, AChangedFileSaysSoInsteadOfShowingPlaces) {
+  const std::string file = m_tree.File("f/a.txt", "alt Wort\n");
+  Preview().SetWanted(true);
+  Search("*.txt", m_tree.Path("f"), "wort");
+  m_tree.File("f/a.txt", "neuer Inhalt ohne das gesuchte\n");
+  SelectRow(file);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return Note() == "Datei hat sich geändert"; }, 10000)) << Note().toStdString();
+  EXPECT_EQ(Pane()->PlaceCount(), 0u);
+}
+
+// A double click on a line opens the file as a double click on its row does.
+TEST_F(PlacesPaneTest, ADoubleClickOnALineOpensTheFile) {
+  const std::string file = m_tree.File("f/a.txt", "ein Wort\n");
+  Preview().SetWanted(true);
+  Search("*.txt", m_tree.Path("f"), "wort");
+  SelectRow(file);
+  ASSERT_TRUE(WaitUntilRead());
+  UrlCatcher catcher;
+  QWidget* viewport = Pane()->TextView()->viewport();
+  QTest::mouseDClick(viewport, Qt::LeftButton, {}, QPoint(20, 5));
+  ASSERT_EQ(catcher.urls.size(), 1u);
+  EXPECT_EQ(QFile::encodeName(catcher.urls[0].toLocalFile()).toStdString(), file);
+}
+
+}  // namespace
