@@ -5,6 +5,7 @@
 // the caller's process under the bounds below, so a bomb costs bounded time and memory.
 #include <atomic>
 #include <cstdint>
+#include <string_view>
 
 #include "extract/ContentSink.h"
 #include "extract/Format.h"
@@ -19,6 +20,7 @@ struct ArchiveLimits {
   uint32_t ratio = 200;                       // bytes out per byte in, once 16 MiB are out
   uint32_t members = 100000;                  // members of one archive, nested ones included
   unsigned depth = 5;                         // archives inside archives (the file itself is 1)
+  uint64_t spoolBytes = uint64_t{256} << 20;  // a document, zip or 7z member held in memory to be read
 };
 
 // Reads one document (a member written to a file of its own, or a file on disk).
@@ -33,5 +35,10 @@ class DocumentReader {
 // documents may be null: document members are then read as plain bytes only.
 ReadOutcome ReadArchive(int fd, Format format, const ArchiveLimits& limits, const TextPlace& outer,
                         ContentSink& sink, DocumentReader* documents, const std::atomic<bool>* cancel);
+// The same with the name of the file on disk, which names the one member of a single compressed
+// file ("ls.1.gz" holds "ls.1"); the form above asks the system for the descriptor's name.
+ReadOutcome ReadArchive(int fd, Format format, const ArchiveLimits& limits, const TextPlace& outer,
+                        ContentSink& sink, DocumentReader* documents, const std::atomic<bool>* cancel,
+                        std::string_view fileName);
 
 }  // namespace extract

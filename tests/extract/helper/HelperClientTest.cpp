@@ -170,6 +170,32 @@ TEST(HelperClient, SinkStopsAReadAndTheNextReadIsClean) {
   EXPECT_EQ(client.HelperPid(), pid);
 }
 
+TEST(HelperClient, OfficeDocumentsAreReadInsideTheSandbox) {
+  HelperClient client(HELPER_PATH);
+  ASSERT_EQ(client.ProbeOpenForTest(), EPERM);
+  struct Case {
+    const char* file;
+    Format format;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"notes.docx", Format::OfficeOpenXml, "Fußnotentext über Zahlung"},
+      {"notes.odt", Format::OpenDocument, "Der Käufer zahlt"},
+      {"slides.pptx", Format::OfficeOpenXml, "Sprechernotiz eins"},
+  };
+  for (const Case& c : cases) {
+    int fd = open((std::string(OFFICE_FIXTURES) + "/" + c.file).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0) << c.file;
+    CollectingSink sink;
+    EXPECT_EQ(client.ReadDocument(fd, c.format, {}, sink), ReadOutcome::Read) << c.file;
+    close(fd);
+    EXPECT_NE(sink.AllText().find(c.text), std::string::npos) << c.file << ": " << sink.AllText();
+    if (std::string(c.file) == "slides.pptx") {
+      for (const auto& s : sink.streams) EXPECT_GT(s.place.slide, 0u);
+    }
+  }
+}
+
 TEST(HelperClient, FormatsTheHelperDoesNotReadAreNotOurs) {
   HelperClient client(HELPER_PATH);
   CollectingSink sink;

@@ -1,0 +1,318 @@
+#include "extract/ArchiveReader.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "extract/ArchiveSource.h"
+#include "extract/FormatSniff.h"
+#include "extract/MemberSpool.h"
+#include "extract/StopWatchSink.h"
+#include "extract/ZipMembers.h"
+
+namespace extract {
+namespace {
+
+constexpr uint64_t kRatioFloor = uint64_t{16} << 20;  // the ratio counts once this much is out
+constexpr size_t kHeadBytes = 4096;                    // what a member is told by
+constexpr size_t kPieceBytes = 64 * 1024;
+
+std::string EntryName(archive_entry* entry) {
+  const char* name = archive_entry_pathname_utf8(entry);
+  if (!name) name = archive_entry_pathname(entry);
+  return name ? name : "";
+}
+
+// The name of the one file in a single compressed file: its own name without the suffix.
+std::string RawMemberName(std::string_view path) {
+  size_t slash = path.find_last_of('/');
+  std::string name(slash == std::string_view::npos ? path : path.substr(slash + 1));
+  for (std::string_view suffix : {".gz", ".bz2", ".xz", ".zst", ".lzma", ".z", ".Z", ".GZ", ".BZ2", ".XZ", ".ZST"}) {
+    if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+      name.resize(name.size() - suffix.size());
+      return name;
+    }
+  }
+  return name.empty() ? std::string("data") : name;
+}
+
+std::string DescriptorName(int fd) {
+  char buffer[4096];
+  ssize_t n = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), buffer, sizeof buffer);
+  return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+}
+
+ArchiveReaders ReadersOf(Format format) {
+  switch (format) {
+    case Format::Zip: return ArchiveReaders::Zip;
+    case Format::SevenZip: return ArchiveReaders::SevenZip;
+    default: return ArchiveReaders::TarOrRaw;
+  }
+}
+
+// One archive with the archives inside it, read under one set of bounds.
+class ArchiveWalk {
+ public:
+  ArchiveWalk(const ArchiveLimits& limits, ContentSink& sink, DocumentReader* documents,
+              const std::atomic<bool>* cancel)
+      : m_limits(limits), m_sink(sink), m_documents(documents), m_cancel(cancel) {}
+
+  ReadOutcome Run(int fd, Format format, const TextPlace& outer, std::string_view fileName) {
+    auto top = ArchiveSource::OnFd(fd, ReadersOf(format));
+    if (!top) return ReadOutcome::Damaged;
+    m_top = top.get();
+    ReadLevel(*top, 1, outer.members, RawMemberName(fileName));
+    if (m_end) return *m_end;
+    return m_trouble;
+  }
+
+ private:
+  // Each returns false once the whole walk ends (m_end is set).
+  bool ReadLevel(ArchiveSource& source, unsigned depth, const std::vector<std::string>& chain,
+                 const std::string& rawName);
+  bool ReadMember(archive* a, unsigned depth, std::vector<std::string> chain);
+  bool StreamPlain(archive* a, const std::vector<std::string>& chain, const std::string& head, uint64_t& memberOut);
+  bool OpenStreamed(archive* a, unsigned depth, const std::vector<std::string>& chain, const std::string& head,
+                    uint64_t& memberOut);
+  bool OpenSpooled(archive* a, unsigned depth, const std::vector<std::string>& chain, const std::string& head,
+                   uint64_t& memberOut);
+  bool StreamSpool(const MemberSpool& spool, const TextPlace& place);
+
+  // Bytes out of a member: > 0 read, 0 its end, -1 an error (the member is damaged, or m_end is
+  // set). Leaf bytes count towards the archive's total and its ratio; bytes that feed an inner
+  // archive count there, by that archive's members.
+  ssize_t ReadData(archive* a, char* buffer, size_t size, uint64_t& memberOut, bool leaf);
+
+  bool End(ReadOutcome outcome) {
+    if (!m_end) m_end = outcome;
+    return false;
+  }
+  bool Stop() { return End(ReadOutcome::Read); }
+  void Note(ReadOutcome trouble) {
+    if (m_trouble == ReadOutcome::Read) m_trouble = trouble;
+  }
+  TextPlace Place(const std::vector<std::string>& chain) const {
+    TextPlace place;
+    place.members = chain;
+    return place;
+  }
+
+  const ArchiveLimits& m_limits;
+  ContentSink& m_sink;
+  DocumentReader* m_documents;
+  const std::atomic<bool>* m_cancel;
+  ArchiveSource* m_top = nullptr;
+  uint64_t m_out = 0;
+  uint64_t m_members = 0;
+  std::optional<ReadOutcome> m_end;
+  ReadOutcome m_trouble = ReadOutcome::Read;
+};
+
+ssize_t ArchiveWalk::ReadData(archive* a, char* buffer, size_t size, uint64_t& memberOut, bool leaf) {
+  if (m_end) return -1;
+  if (m_cancel && m_cancel->load(std::memory_order_relaxed)) {
+    End(ReadOutcome::Cancelled);
+    return -1;
+  }
+  la_ssize_t n = archive_read_data(a, buffer, size);
+  if (n < 0) {
+    Note(archive_read_has_encrypted_entries(a) > 0 ? ReadOutcome::Encrypted : ReadOutcome::Damaged);
+    return -1;
+  }
+  memberOut += static_cast<uint64_t>(n);
+  if (memberOut > m_limits.memberBytes) {
+    End(ReadOutcome::TooLarge);
+    return -1;
+  }
+  if (leaf) {
+    m_out += static_cast<uint64_t>(n);
+    uint64_t in = std::max<uint64_t>(m_top->BytesIn(), 1);
+    if (m_out > m_limits.archiveBytes || (m_out > kRatioFloor && m_out / in > m_limits.ratio)) {
+      End(ReadOutcome::TooLarge);
+      return -1;
+    }
+  }
+  return n;
+}
+
+bool ArchiveWalk::ReadLevel(ArchiveSource& source, unsigned depth, const std::vector<std::string>& chain,
+                            const std::string& rawName) {
+  archive* a = source.Get();
+  archive_entry* entry = nullptr;
+  for (;;) {
+    if (m_cancel && m_cancel->load(std::memory_order_relaxed)) return End(ReadOutcome::Cancelled);
+    int rc = archive_read_next_header(a, &entry);
+    if (rc == ARCHIVE_EOF) return true;
+    if (rc == ARCHIVE_RETRY) continue;
+    if (m_end) return false;
+    if (rc < ARCHIVE_WARN) {
+      Note(archive_read_has_encrypted_entries(a) > 0 ? ReadOutcome::Encrypted : ReadOutcome::Damaged);
+      return true;
+    }
+    if (++m_members > m_limits.members) return End(ReadOutcome::TooLarge);
+    if (archive_entry_filetype(entry) != AE_IFREG) continue;
+    if (archive_entry_is_encrypted(entry)) {
+      Note(ReadOutcome::Encrypted);
+      continue;
+    }
+    std::vector<std::string> memberChain = chain;
+    memberChain.push_back(archive_format(a) == ARCHIVE_FORMAT_RAW ? rawName : EntryName(entry));
+    if (!ReadMember(a, depth, std::move(memberChain))) return false;
+  }
+}
+
+bool ArchiveWalk::ReadMember(archive* a, unsigned depth, std::vector<std::string> chain) {
+  uint64_t memberOut = 0;
+  std::string head;
+  char buffer[kHeadBytes];
+  while (head.size() < kHeadBytes) {
+    ssize_t n = ReadData(a, buffer, kHeadBytes - head.size(), memberOut, true);
+    if (n < 0) {
+      if (m_end) return false;
+      // What was read before the damage still counts.
+      if (!head.empty() && (!m_sink.Begin(StreamKind::Bytes, Place(chain)) || !m_sink.Data(head) || !m_sink.End()))
+        return Stop();
+      return true;
+    }
+    if (n == 0) break;
+    head.append(buffer, static_cast<size_t>(n));
+  }
+  switch (SniffHead(head)) {
+    case Format::Tar:
+    case Format::Gzip:
+    case Format::Bzip2:
+    case Format::Xz:
+    case Format::Zstd:
+      return OpenStreamed(a, depth, chain, head, memberOut);
+    case Format::Zip:
+    case Format::SevenZip:
+    case Format::Pdf:
+    case Format::Rtf:
+    case Format::FlatOpenDocument:
+      return OpenSpooled(a, depth, chain, head, memberOut);
+    default:
+      return StreamPlain(a, chain, head, memberOut);
+  }
+}
+
+bool ArchiveWalk::StreamPlain(archive* a, const std::vector<std::string>& chain, const std::string& head,
+                              uint64_t& memberOut) {
+  if (!m_sink.Begin(StreamKind::Bytes, Place(chain))) return Stop();
+  if (!head.empty() && !m_sink.Data(head)) return Stop();
+  std::vector<char> buffer(kPieceBytes);
+  for (;;) {
+    ssize_t n = ReadData(a, buffer.data(), buffer.size(), memberOut, true);
+    if (n < 0 && m_end) return false;
+    if (n <= 0) break;
+    if (!m_sink.Data(std::string_view(buffer.data(), static_cast<size_t>(n)))) return Stop();
+  }
+  return m_sink.End() || Stop();
+}
+
+bool ArchiveWalk::OpenStreamed(archive* a, unsigned depth, const std::vector<std::string>& chain,
+                               const std::string& head, uint64_t& memberOut) {
+  if (depth + 1 > m_limits.depth) return End(ReadOutcome::TooLarge);
+  bool headGiven = false;
+  std::vector<char> buffer(kPieceBytes);
+  auto pull = [&](const void** piece) -> ssize_t {
+    if (!headGiven) {
+      headGiven = true;
+      *piece = head.data();
+      return static_cast<ssize_t>(head.size());
+    }
+    *piece = buffer.data();
+    ssize_t n = ReadData(a, buffer.data(), buffer.size(), memberOut, false);
+    return n < 0 ? -1 : n;
+  };
+  auto inner = ArchiveSource::OnStream(pull, ArchiveReaders::TarOrRaw);
+  if (!inner) {
+    if (m_end) return false;
+    Note(ReadOutcome::Damaged);
+    return true;
+  }
+  return ReadLevel(*inner, depth + 1, chain, RawMemberName(chain.back()));
+}
+
+bool ArchiveWalk::OpenSpooled(archive* a, unsigned depth, const std::vector<std::string>& chain,
+                              const std::string& head, uint64_t& memberOut) {
+  MemberSpool spool;
+  if (!spool.Ok() || !spool.Append(head)) {
+    Note(ReadOutcome::Damaged);
+    return true;
+  }
+  std::vector<char> buffer(kPieceBytes);
+  for (;;) {
+    ssize_t n = ReadData(a, buffer.data(), buffer.size(), memberOut, true);
+    if (n < 0) {
+      if (m_end) return false;
+      return true;  // a damaged member: ReadData noted it
+    }
+    if (n == 0) break;
+    if (spool.Size() + static_cast<uint64_t>(n) > m_limits.spoolBytes) return End(ReadOutcome::TooLarge);
+    if (!spool.Append(std::string_view(buffer.data(), static_cast<size_t>(n)))) {
+      Note(ReadOutcome::Damaged);
+      return true;
+    }
+  }
+  Format format = SniffHead(head);
+  if (format == Format::Zip) format = ZipFormat(ZipMembers(spool.Fd()));
+  if (IsArchive(format)) {
+    if (depth + 1 > m_limits.depth) return End(ReadOutcome::TooLarge);
+    auto inner = ArchiveSource::OnFd(spool.Fd(), ReadersOf(format));
+    if (!inner) {
+      Note(ReadOutcome::Damaged);
+      return true;
+    }
+    return ReadLevel(*inner, depth + 1, chain, RawMemberName(chain.back()));
+  }
+  // A document: its bytes as stored (byte lists and every text form search them), then its text.
+  TextPlace place = Place(chain);
+  if (!StreamSpool(spool, place)) return false;
+  if (!m_documents) return true;
+  StopWatchSink watch(m_sink);
+  ReadOutcome outcome = m_documents->ReadDocument(spool.Fd(), format, place, watch);
+  if (watch.Stopped()) return Stop();
+  switch (outcome) {
+    case ReadOutcome::Read:
+    case ReadOutcome::NotOurs:
+      return true;
+    case ReadOutcome::Cancelled:
+      return End(ReadOutcome::Cancelled);
+    default:
+      Note(outcome);
+      return true;
+  }
+}
+
+bool ArchiveWalk::StreamSpool(const MemberSpool& spool, const TextPlace& place) {
+  if (!m_sink.Begin(StreamKind::Bytes, place)) return Stop();
+  std::vector<char> buffer(kPieceBytes);
+  for (uint64_t offset = 0; offset < spool.Size();) {
+    ssize_t n = pread(spool.Fd(), buffer.data(), buffer.size(), static_cast<off_t>(offset));
+    if (n <= 0) break;
+    offset += static_cast<uint64_t>(n);
+    if (!m_sink.Data(std::string_view(buffer.data(), static_cast<size_t>(n)))) return Stop();
+  }
+  return m_sink.End() || Stop();
+}
+
+}  // namespace
+
+ReadOutcome ReadArchive(int fd, Format format, const ArchiveLimits& limits, const TextPlace& outer,
+                        ContentSink& sink, DocumentReader* documents, const std::atomic<bool>* cancel,
+                        std::string_view fileName) {
+  if (!IsArchive(format)) return ReadOutcome::NotOurs;
+  return ArchiveWalk(limits, sink, documents, cancel).Run(fd, format, outer, fileName);
+}
+
+ReadOutcome ReadArchive(int fd, Format format, const ArchiveLimits& limits, const TextPlace& outer,
+                        ContentSink& sink, DocumentReader* documents, const std::atomic<bool>* cancel) {
+  return ReadArchive(fd, format, limits, outer, sink, documents, cancel, DescriptorName(fd));
+}
+
+}  // namespace extract

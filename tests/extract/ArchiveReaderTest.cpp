@@ -1,0 +1,171 @@
+#include "extract/ArchiveReader.h"
+
+#include <gtest/gtest.h>
+
+#include "RecordingSink.h"
+
+namespace {
+
+using extract::Format;
+using extract::ReadOutcome;
+using extract::StreamKind;
+
+struct ArchiveRead {
+  ReadOutcome outcome;
+  RecordingSink sink;
+};
+
+ArchiveRead ReadFixture(const std::string& name, const extract::ArchiveLimits& limits = {},
+                        extract::DocumentReader* documents = nullptr, extract::TextPlace outer = {},
+                        const std::atomic<bool>* cancel = nullptr, size_t stopAfter = SIZE_MAX) {
+  OpenFile file(Fixture(name));
+  Format format = extract::DetectFormat(file.Fd(), file.Head());
+  ArchiveRead result{ReadOutcome::Read, {}};
+  result.sink.stopAfter = stopAfter;
+  result.outcome = extract::ReadArchive(file.Fd(), format, limits, outer, result.sink, documents, cancel);
+  return result;
+}
+
+std::vector<std::string> Chain(std::initializer_list<const char*> names) { return {names.begin(), names.end()}; }
+
+TEST(ReadArchive, MembersOfEveryFormatAsTheirPlaces) {
+  for (const char* name : {"archive.zip", "archive.tar", "archive.tar.gz", "archive.tar.bz2", "archive.tar.xz",
+                           "archive.tar.zst", "archive.7z"}) {
+    SCOPED_TRACE(name);
+    ArchiveRead read = ReadFixture(name);
+    EXPECT_EQ(read.outcome, ReadOutcome::Read);
+    const RecordedStream* brief = read.sink.Find("Rechnung Nr. 4711");
+    const RecordedStream* mahnung = read.sink.Find("Zweite Mahnung");
+    ASSERT_TRUE(brief && mahnung);
+    EXPECT_EQ(brief->place.members, Chain({"brief.txt"}));
+    EXPECT_EQ(mahnung->place.members, Chain({"2026/mahnung.txt"}));
+    for (const auto& s : read.sink.streams) {
+      EXPECT_EQ(s.kind, StreamKind::Bytes);
+      EXPECT_TRUE(s.ended);
+    }
+  }
+}
+
+TEST(ReadArchive, SingleCompressedFileIsNamedAfterTheFile) {
+  for (const char* name : {"brief.txt.gz", "brief.txt.bz2", "brief.txt.xz", "brief.txt.zst"}) {
+    SCOPED_TRACE(name);
+    ArchiveRead read = ReadFixture(name);
+    EXPECT_EQ(read.outcome, ReadOutcome::Read);
+    ASSERT_EQ(read.sink.streams.size(), 1u);
+    EXPECT_EQ(read.sink.streams[0].place.members, Chain({"brief.txt"}));
+    EXPECT_NE(read.sink.streams[0].data.find("Rechnung"), std::string::npos);
+  }
+  // Given explicitly, the name on disk wins over the descriptor's.
+  OpenFile file(Fixture("brief.txt.gz"));
+  RecordingSink sink;
+  EXPECT_EQ(extract::ReadArchive(file.Fd(), Format::Gzip, {}, {}, sink, nullptr, nullptr, "/x/ls.1.gz"),
+            ReadOutcome::Read);
+  ASSERT_EQ(sink.streams.size(), 1u);
+  EXPECT_EQ(sink.streams[0].place.members, Chain({"ls.1"}));
+}
+
+TEST(ReadArchive, MemberTwoArchivesDeepHasTheWholeChain) {
+  extract::TextPlace outer;
+  outer.members = {"post.zip"};
+  ArchiveRead read = ReadFixture("nested.zip", {}, nullptr, outer);
+  EXPECT_EQ(read.outcome, ReadOutcome::Read);
+  const RecordedStream* mahnung = read.sink.Find("Zweite Mahnung");
+  ASSERT_TRUE(mahnung);
+  EXPECT_EQ(mahnung->place.members, Chain({"post.zip", "akten.tar.gz", "2026/mahnung.txt"}));
+  ASSERT_TRUE(read.sink.Find("oben"));
+  EXPECT_EQ(read.sink.Find("oben")->place.members, Chain({"post.zip", "liesmich.txt"}));
+
+  extract::ArchiveLimits flat;
+  flat.depth = 1;
+  EXPECT_EQ(ReadFixture("nested.zip", flat).outcome, ReadOutcome::TooLarge);
+}
+
+// Hands each document back as one Text stream naming its format.
+class FakeDocuments : public extract::DocumentReader {
+ public:
+  std::vector<Format> formats;
+  ReadOutcome ReadDocument(int, Format format, const extract::TextPlace& place, extract::ContentSink& sink) override {
+    formats.push_back(format);
+    if (!sink.Begin(StreamKind::Text, place) || !sink.Data("Dokumenttext") || !sink.End()) return ReadOutcome::Read;
+    return ReadOutcome::Read;
+  }
+};
+
+TEST(ReadArchive, DocumentMembersGiveTheirBytesAndTheirText) {
+  FakeDocuments documents;
+  ArchiveRead read = ReadFixture("document.zip", {}, &documents);
+  EXPECT_EQ(read.outcome, ReadOutcome::Read);
+  EXPECT_EQ(documents.formats, std::vector<Format>{Format::Rtf});
+  const RecordedStream* bytes = read.sink.Find("Rechnung im Dokument");
+  const RecordedStream* text = read.sink.Find("Dokumenttext");
+  ASSERT_TRUE(bytes && text);
+  EXPECT_EQ(bytes->kind, StreamKind::Bytes);
+  EXPECT_EQ(text->kind, StreamKind::Text);
+  EXPECT_EQ(text->place.members, Chain({"brief.rtf"}));
+
+  // Without a document reader only the bytes.
+  ArchiveRead bytesOnly = ReadFixture("document.zip");
+  EXPECT_TRUE(bytesOnly.sink.Find("Rechnung im Dokument"));
+  EXPECT_FALSE(bytesOnly.sink.Find("Dokumenttext"));
+}
+
+TEST(ReadArchive, HostileArchivesEndWithTheirReason) {
+  extract::ArchiveLimits noRatio;
+  noRatio.ratio = UINT32_MAX;
+  noRatio.memberBytes = 32u << 20;
+  extract::ArchiveLimits fewBytes;
+  fewBytes.ratio = UINT32_MAX;
+  fewBytes.archiveBytes = 8u << 20;
+  extract::ArchiveLimits oneMember;
+  oneMember.members = 1;
+  extract::ArchiveLimits deepEnough;
+  deepEnough.depth = 12;
+  struct Case {
+    const char* file;
+    extract::ArchiveLimits limits;
+    ReadOutcome outcome;
+  } cases[] = {
+      {"bomb.zip", {}, ReadOutcome::TooLarge},          // the ratio
+      {"bomb.zip", noRatio, ReadOutcome::TooLarge},     // bytes of one member
+      {"bomb.zip", fewBytes, ReadOutcome::TooLarge},    // bytes of the archive
+      {"archive.zip", oneMember, ReadOutcome::TooLarge},
+      {"deep.zip", {}, ReadOutcome::TooLarge},          // twelve levels of zip in zip
+      {"deep.zip", deepEnough, ReadOutcome::Read},
+      {"encrypted.zip", {}, ReadOutcome::Encrypted},
+      {"truncated.tar.gz", {}, ReadOutcome::Damaged},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    ArchiveRead read = ReadFixture(c.file, c.limits);
+    EXPECT_EQ(read.outcome, c.outcome);
+    if (c.outcome == ReadOutcome::TooLarge) {
+      for (const auto& s : read.sink.streams) EXPECT_LE(s.data.size(), 40u << 20);
+    }
+  }
+  EXPECT_FALSE(ReadFixture("encrypted.zip").sink.Find("Rechnung"));
+  ArchiveRead deep = ReadFixture("deep.zip", deepEnough);
+  ASSERT_TRUE(deep.sink.Find("ganz unten"));
+  EXPECT_EQ(deep.sink.Find("ganz unten")->place.members.size(), 12u);
+}
+
+TEST(ReadArchive, SinkAndCancelStopAtOnce) {
+  ArchiveRead stopped = ReadFixture("archive.zip", {}, nullptr, {}, nullptr, 1);
+  EXPECT_EQ(stopped.outcome, ReadOutcome::Read);
+  EXPECT_EQ(stopped.sink.streams.size(), 1u);
+
+  std::atomic<bool> cancel{true};
+  ArchiveRead cancelled = ReadFixture("archive.tar.gz", {}, nullptr, {}, &cancel);
+  EXPECT_EQ(cancelled.outcome, ReadOutcome::Cancelled);
+  EXPECT_TRUE(cancelled.sink.streams.empty());
+}
+
+TEST(ReadArchive, WhatIsNoArchiveIsNotOurs) {
+  OpenFile file(Fixture("random.docx"));
+  RecordingSink sink;
+  EXPECT_EQ(extract::ReadArchive(file.Fd(), Format::Plain, {}, {}, sink, nullptr, nullptr), ReadOutcome::NotOurs);
+  // Random bytes handed over as a zip are damaged, never a crash.
+  EXPECT_EQ(extract::ReadArchive(file.Fd(), Format::Zip, {}, {}, sink, nullptr, nullptr), ReadOutcome::Damaged);
+  EXPECT_EQ(extract::ReadArchive(file.Fd(), Format::SevenZip, {}, {}, sink, nullptr, nullptr), ReadOutcome::Damaged);
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+#include "extract/DocumentText.h"
+
+#include <gtest/gtest.h>
+
+#include "RecordingSink.h"
+#include "tests/common/TestDir.h"
+
+namespace {
+
+using extract::Format;
+using extract::ReadOutcome;
+
+struct DocumentRead {
+  Format format;
+  ReadOutcome outcome;
+  RecordingSink sink;
+};
+
+DocumentRead ReadDocumentFile(const std::string& path) {
+  OpenFile file(path);
+  DocumentRead read{extract::DetectFormat(file.Fd(), file.Head()), ReadOutcome::Read, {}};
+  read.outcome = extract::ReadDocumentText(file.Fd(), read.format, read.sink);
+  return read;
+}
+
+TEST(ReadDocumentText, WordsAsAReaderSeesThem) {
+  struct Case {
+    const char* file;
+    Format format;
+    std::vector<const char*> present;
+    std::vector<const char*> absent;
+  } cases[] = {
+      {"runs.docx", Format::OfficeOpenXml,
+       {"Die Größen der Äpfel & <Birnen> sind Vertragssache.", "Vorher Feldergebnis", "Kopfzeile Firma",
+        "Fußzeile Seite"},
+       {"Gestrichen", "Feldbefehl", "\xC2\xAD"}},
+      {"notes.docx", Format::OfficeOpenXml, {"Der Käufer zahlt", "Fußnotentext über Zahlung", "Bitte prüfen"}, {}},
+      {"notes.odt", Format::OpenDocument, {"Der Käufer zahlt", "Fußnotentext über Zahlung"}, {}},
+      {"book.epub", Format::Epub, {"Der Käufer zahlt", "Fußnotentext über Zahlung"}, {"<p>"}},
+      {"pandoc.rtf", Format::Rtf, {"Der Käufer zahlt", "Fußnotentext über Zahlung"}, {"\\par"}},
+      {"escapes.rtf", Format::Rtf, {"Größe und €uro", "Feldergebnis", "Vertrag önig"},
+       {"Fonttabelle", "Infotitel", "Schreiber", "Feldbefehl", "Gestrichen", "?uro", "öö"}},
+      {"flat.fodt", Format::FlatOpenDocument, {"Grüße aus München", "Kopf der Seite"},
+       {"Gestrichen", "Gru\xCC\x88"}},
+      {"slides.pptx", Format::OfficeOpenXml, {"Einleitung", "Sprechernotiz eins", "Kostenübersicht"}, {}},
+      {"book.xlsx", Format::OfficeOpenXml, {"Rechnung Müller", "4711", "Summe"}, {}},
+      {"sheet.ods", Format::OpenDocument, {"Miete & Nebenkosten", "Summe"}, {}},
+      {"slides.odp", Format::OpenDocument, {"Begrüßung", "Zahlen  2026", "Notiz zur Folie"}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    DocumentRead read = ReadDocumentFile(Fixture(c.file));
+    EXPECT_EQ(read.format, c.format);
+    EXPECT_EQ(read.outcome, ReadOutcome::Read);
+    std::string text = read.sink.All(extract::StreamKind::Text);
+    for (const char* word : c.present) EXPECT_NE(text.find(word), std::string::npos) << word << " in\n" << text;
+    for (const char* word : c.absent) EXPECT_EQ(text.find(word), std::string::npos) << word << " in\n" << text;
+    for (const auto& s : read.sink.streams) {
+      EXPECT_EQ(s.kind, extract::StreamKind::Text);
+      EXPECT_TRUE(s.ended);
+    }
+  }
+}
+
+TEST(ReadDocumentText, SheetsCellsAndSlidesArePlaces) {
+  struct Case {
+    const char* file;
+    const char* word;
+    uint32_t slide;
+    const char* sheet;
+    const char* cell;
+  } cases[] = {
+      {"book.xlsx", "Rechnung Müller", 0, "Kosten", "B12"},
+      {"book.xlsx", "Summe", 0, "Übersicht", "A2"},
+      {"sheet.ods", "Miete", 0, "Kosten", "C3"},
+      {"sheet.ods", "Summe", 0, "Übersicht", "A1"},
+      {"slides.pptx", "Sprechernotiz", 1, "", ""},
+      {"slides.pptx", "Kostenübersicht", 2, "", ""},
+      {"slides.odp", "Notiz zur Folie", 2, "", ""},
+      {"runs.docx", "Kopfzeile", 0, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.word);
+    DocumentRead read = ReadDocumentFile(Fixture(c.file));
+    const RecordedStream* s = read.sink.Find(c.word);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->place.slide, c.slide);
+    EXPECT_EQ(s->place.sheet, c.sheet);
+    EXPECT_EQ(s->place.cell, c.cell);
+    EXPECT_TRUE(s->place.members.empty());
+  }
+}
+
+TEST(ReadDocumentText, HostileAndBrokenDocuments) {
+  TestDir dir;
+  std::string nesting = "<?xml version=\"1.0\"?><office:document xmlns:office=\"o\">";
+  for (int i = 0; i < 100000; ++i) nesting += "<a>";
+  std::string laughs =
+      "<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>"
+      "<office:document xmlns:office=\"o\"><p>&b;</p></office:document>";
+  struct Case {
+    std::string content;
+    Format format;
+    ReadOutcome outcome;
+  } cases[] = {
+      {"", Format::Rtf, ReadOutcome::Read},
+      {"{\\rtf1 {{{{{{{{ \\u-2000 \\bin999999999", Format::Rtf, ReadOutcome::Read},
+      {nesting, Format::FlatOpenDocument, ReadOutcome::Damaged},
+      {laughs, Format::FlatOpenDocument, ReadOutcome::Damaged},
+      {"<office:document", Format::FlatOpenDocument, ReadOutcome::Damaged},
+      {"PK\x03\x04 kaputt", Format::OfficeOpenXml, ReadOutcome::Damaged},
+      {"%PDF-1.4", Format::Pdf, ReadOutcome::NotOurs},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.content.substr(0, 40));
+    OpenFile file(dir.File("doc", c.content));
+    RecordingSink sink;
+    EXPECT_EQ(extract::ReadDocumentText(file.Fd(), c.format, sink), c.outcome);
+  }
+  // Random bytes named .docx are no document at all.
+  EXPECT_EQ(ReadDocumentFile(Fixture("random.docx")).format, Format::Plain);
+}
+
+TEST(ReadDocumentText, StopsWhenTheSinkSaysSo) {
+  OpenFile file(Fixture("book.xlsx"));
+  RecordingSink sink;
+  sink.stopAfter = 1;
+  EXPECT_EQ(extract::ReadDocumentText(file.Fd(), Format::OfficeOpenXml, sink), ReadOutcome::Read);
+  EXPECT_EQ(sink.streams.size(), 1u);
+}
+
+}  // namespace
