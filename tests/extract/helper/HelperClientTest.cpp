@@ -108,6 +108,22 @@ TEST(HelperClient, HelperDyingMidStreamCostsThatRequestOnly) {
   EXPECT_EQ(sink.streams.size(), 2u);
 }
 
+TEST(HelperClient, HelperKilledDuringARequestCountsAsCrashed) {
+  HelperClient client(HELPER_PATH);
+  CollectingSink first;
+  ASSERT_EQ(ReadPdf(client, "two-pages.pdf", first), ReadOutcome::Read);
+  pid_t busy = client.HelperPid();
+  std::thread killer([busy] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    kill(busy, SIGKILL);
+  });
+  CollectingSink stalled;
+  EXPECT_EQ(client.StallForTest(60000, stalled), ReadOutcome::Crashed);
+  killer.join();
+  CollectingSink after;
+  EXPECT_EQ(ReadPdf(client, "two-pages.pdf", after), ReadOutcome::Read);
+}
+
 TEST(HelperClient, HelperKilledBetweenRequestsIsReplacedWithoutLoss) {
   HelperClient client(HELPER_PATH);
   CollectingSink first;
