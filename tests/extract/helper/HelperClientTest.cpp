@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "CollectingSink.h"
@@ -34,6 +36,14 @@ ReadOutcome ReadPdf(HelperClient& client, const std::string& name, CollectingSin
   Fixture file(name);
   EXPECT_GE(file.fd(), 0) << name;
   return client.ReadDocument(file.fd(), Format::Pdf, place, sink);
+}
+
+// The state letter of /proc/PID/stat ('R', 'S', 'Z', ...).
+char ProcessState(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  size_t paren = stat.rfind(')');
+  return paren == std::string::npos || paren + 2 >= stat.size() ? '?' : stat[paren + 2];
 }
 
 std::string PageText(const CollectingSink& sink, uint32_t page) {
@@ -130,8 +140,9 @@ TEST(HelperClient, HelperKilledBetweenRequestsIsReplacedWithoutLoss) {
   ASSERT_EQ(ReadPdf(client, "two-pages.pdf", first), ReadOutcome::Read);
   pid_t old = client.HelperPid();
   ASSERT_EQ(kill(old, SIGKILL), 0);
-  // Give the kernel time to close the helper's end, so the request meets a dead helper.
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // Until it is reaped, a dead helper is a zombie whose end of the socket is closed: the request
+  // then meets a dead helper for sure.
+  while (ProcessState(old) != 'Z') std::this_thread::sleep_for(std::chrono::milliseconds(5));
   CollectingSink second;
   EXPECT_EQ(ReadPdf(client, "two-pages.pdf", second), ReadOutcome::Read);
   EXPECT_EQ(second.streams.size(), 2u);
@@ -140,7 +151,7 @@ TEST(HelperClient, HelperKilledBetweenRequestsIsReplacedWithoutLoss) {
 
 TEST(HelperClient, SilentHelperIsOverrunningAndReplaced) {
   HelperOptions options;
-  options.silence = std::chrono::milliseconds(200);
+  options.silence = std::chrono::milliseconds(1000);
   HelperClient client(HELPER_PATH, nullptr, options);
   CollectingSink stalled;
   EXPECT_EQ(client.StallForTest(60000, stalled), ReadOutcome::Overrun);
