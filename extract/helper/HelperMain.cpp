@@ -1,24 +1,48 @@
 // dateisuche-extract: the extraction helper. Started by HelperClient with its socket as
 // descriptor 3; reads documents it is handed and streams their text back, in a sandbox.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 
+#include "extract/DocumentText.h"
 #include "extract/helper/HelperServer.h"
 #include "extract/helper/PageText.h"
 #include "extract/helper/PdfText.h"
 #include "extract/helper/Sandbox.h"
+#include "extract/helper/TinyDocx.h"
 
 namespace {
 
 constexpr int kSocket = 3;
 
-// Everything the libraries load on first use (normalization data, the PDF library's fonts and
-// CMaps) is loaded now, while files can still be opened.
+struct Discard : extract::ContentSink {
+  bool Begin(extract::StreamKind, const extract::TextPlace&) override { return true; }
+  bool Data(std::string_view) override { return true; }
+  bool End() override { return true; }
+};
+
+// The office reader through zip, inflate, XML and normalization.
+void WarmOfficeText() {
+  int fd = memfd_create("warm.docx", MFD_CLOEXEC);
+  if (fd < 0) return;
+  if (write(fd, extract::helper::kTinyDocx, sizeof extract::helper::kTinyDocx) ==
+      static_cast<ssize_t>(sizeof extract::helper::kTinyDocx)) {
+    Discard discard;
+    extract::ReadDocumentText(fd, extract::Format::OfficeOpenXml, discard);
+  }
+  close(fd);
+}
+
+// Everything the libraries load on first use (normalization data, character set converters,
+// the PDF library's fonts and CMaps) is loaded now, while files can still be opened.
 void WarmLibraries() {
   extract::helper::WarmTextNormalization();
   extract::helper::WarmPdfLibrary();
+  WarmOfficeText();
 }
 
 }  // namespace

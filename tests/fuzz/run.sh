@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Builds a fuzz target with clang (libFuzzer, AddressSanitizer, UBSan) in build-fuzz/ and runs it.
-# Usage: tests/fuzz/run.sh [ini|filelist|xmltext|rtf] [SECONDS] [extra libFuzzer options]
+# Usage: tests/fuzz/run.sh [ini|filelist|xmltext|rtf|protocol] [SECONDS] [extra libFuzzer options]
 # (default: ini, 60 seconds). The corpus grows in build-fuzz/<target>-corpus/; a crash leaves its
 # input as build-fuzz/crash-*.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 target=ini
-case "${1:-}" in ini|filelist|xmltext|rtf) target="$1"; shift ;; esac
+case "${1:-}" in ini|filelist|xmltext|rtf|protocol) target="$1"; shift ;; esac
 seconds="${1:-60}"
 shift || true
 build="$root/build-fuzz"

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "CollectingSink.h"
@@ -34,6 +36,14 @@ ReadOutcome ReadPdf(HelperClient& client, const std::string& name, CollectingSin
   Fixture file(name);
   EXPECT_GE(file.fd(), 0) << name;
   return client.ReadDocument(file.fd(), Format::Pdf, place, sink);
+}
+
+// The state letter of /proc/PID/stat ('R', 'S', 'Z', ...).
+char ProcessState(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  size_t paren = stat.rfind(')');
+  return paren == std::string::npos || paren + 2 >= stat.size() ? '?' : stat[paren + 2];
 }
 
 std::string PageText(const CollectingSink& sink, uint32_t page) {
@@ -108,14 +118,31 @@ TEST(HelperClient, HelperDyingMidStreamCostsThatRequestOnly) {
   EXPECT_EQ(sink.streams.size(), 2u);
 }
 
+TEST(HelperClient, HelperKilledDuringARequestCountsAsCrashed) {
+  HelperClient client(HELPER_PATH);
+  CollectingSink first;
+  ASSERT_EQ(ReadPdf(client, "two-pages.pdf", first), ReadOutcome::Read);
+  pid_t busy = client.HelperPid();
+  std::thread killer([busy] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    kill(busy, SIGKILL);
+  });
+  CollectingSink stalled;
+  EXPECT_EQ(client.StallForTest(60000, stalled), ReadOutcome::Crashed);
+  killer.join();
+  CollectingSink after;
+  EXPECT_EQ(ReadPdf(client, "two-pages.pdf", after), ReadOutcome::Read);
+}
+
 TEST(HelperClient, HelperKilledBetweenRequestsIsReplacedWithoutLoss) {
   HelperClient client(HELPER_PATH);
   CollectingSink first;
   ASSERT_EQ(ReadPdf(client, "two-pages.pdf", first), ReadOutcome::Read);
   pid_t old = client.HelperPid();
   ASSERT_EQ(kill(old, SIGKILL), 0);
-  // Give the kernel time to close the helper's end, so the request meets a dead helper.
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // Until it is reaped, a dead helper is a zombie whose end of the socket is closed: the request
+  // then meets a dead helper for sure.
+  while (ProcessState(old) != 'Z') std::this_thread::sleep_for(std::chrono::milliseconds(5));
   CollectingSink second;
   EXPECT_EQ(ReadPdf(client, "two-pages.pdf", second), ReadOutcome::Read);
   EXPECT_EQ(second.streams.size(), 2u);
@@ -124,7 +151,7 @@ TEST(HelperClient, HelperKilledBetweenRequestsIsReplacedWithoutLoss) {
 
 TEST(HelperClient, SilentHelperIsOverrunningAndReplaced) {
   HelperOptions options;
-  options.silence = std::chrono::milliseconds(200);
+  options.silence = std::chrono::milliseconds(1000);
   HelperClient client(HELPER_PATH, nullptr, options);
   CollectingSink stalled;
   EXPECT_EQ(client.StallForTest(60000, stalled), ReadOutcome::Overrun);
@@ -168,6 +195,32 @@ TEST(HelperClient, SinkStopsAReadAndTheNextReadIsClean) {
   ASSERT_EQ(next.streams.size(), 1u);
   EXPECT_NE(next.streams[0].text.find("Größe"), std::string::npos);
   EXPECT_EQ(client.HelperPid(), pid);
+}
+
+TEST(HelperClient, OfficeDocumentsAreReadInsideTheSandbox) {
+  HelperClient client(HELPER_PATH);
+  ASSERT_EQ(client.ProbeOpenForTest(), EPERM);
+  struct Case {
+    const char* file;
+    Format format;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"notes.docx", Format::OfficeOpenXml, "Fußnotentext über Zahlung"},
+      {"notes.odt", Format::OpenDocument, "Der Käufer zahlt"},
+      {"slides.pptx", Format::OfficeOpenXml, "Sprechernotiz eins"},
+  };
+  for (const Case& c : cases) {
+    int fd = open((std::string(OFFICE_FIXTURES) + "/" + c.file).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0) << c.file;
+    CollectingSink sink;
+    EXPECT_EQ(client.ReadDocument(fd, c.format, {}, sink), ReadOutcome::Read) << c.file;
+    close(fd);
+    EXPECT_NE(sink.AllText().find(c.text), std::string::npos) << c.file << ": " << sink.AllText();
+    if (std::string(c.file) == "slides.pptx") {
+      for (const auto& s : sink.streams) EXPECT_GT(s.place.slide, 0u);
+    }
+  }
 }
 
 TEST(HelperClient, FormatsTheHelperDoesNotReadAreNotOurs) {
