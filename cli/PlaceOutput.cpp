@@ -157,10 +157,10 @@ class PlacesFollowUp : public HitFollowUp {
                  std::shared_ptr<std::atomic<size_t>> held)
       : m_renderer(std::move(search), mode, options), m_held(std::move(held)) {}
 
-  void Listed(dirreader::FoundEntry& entry, const std::atomic<bool>& cancel) override {
+  void Listed(dirreader::FoundEntry& entry, uint64_t bytesWithoutHit, const std::atomic<bool>& cancel) override {
     if (m_held->load(std::memory_order_relaxed) >= kHeldBound) return;
     std::string out;
-    if (!m_renderer.Render(entry, out, kNoteBound, {}, &cancel)) return;
+    if (!m_renderer.Render(entry, out, kNoteBound, {}, &cancel, bytesWithoutHit)) return;
     if (m_held->fetch_add(out.size(), std::memory_order_relaxed) + out.size() > kHeldBound) {
       m_held->fetch_sub(out.size(), std::memory_order_relaxed);
       return;
@@ -199,7 +199,8 @@ void PlaceRenderer::RenderEntryOnly(const dirreader::FoundEntry& entry, std::str
 }
 
 bool PlaceRenderer::Render(const dirreader::FoundEntry& entry, std::string& out, size_t flushAt,
-                           const std::function<bool(std::string&)>& spill, const std::atomic<bool>* cancel) {
+                           const std::function<bool(std::string&)>& spill, const std::atomic<bool>* cancel,
+                           uint64_t bytesWithoutHit) {
   if (!m_finder) {
     RenderEntryOnly(entry, out);
     return true;
@@ -234,7 +235,7 @@ bool PlaceRenderer::Render(const dirreader::FoundEntry& entry, std::string& out,
   } else {
     sink.where.emplace(WherePath(entry.path, m_options.color), m_options.color, m_options.context > 0);
   }
-  const places::PlaceOutcome outcome = m_finder->Find(entry, sink, cancel);
+  const places::PlaceOutcome outcome = m_finder->Find(entry, sink, cancel, bytesWithoutHit);
   return !sink.full && outcome != places::PlaceOutcome::Cancelled;
 }
 

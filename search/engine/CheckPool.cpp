@@ -141,7 +141,7 @@ void CheckPool::Work(bool added) {
       if (followUp && answer == FileAnswer::Holds && !m_cancel.load(std::memory_order_relaxed)) {
         // Without its note the output does the work itself, in its turn.
         try {
-          followUp->Listed(entry, m_cancel);
+          followUp->Listed(entry, scanner.BytesWithoutHit(), m_cancel);
         } catch (const std::bad_alloc&) {
           entry.note.reset();
         }

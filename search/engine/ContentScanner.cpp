@@ -204,6 +204,7 @@ bool ContentScanner::Scan(int fd, uint64_t size) {
     m_capacity = want;
   }
   unsigned char* data = m_buffer.get() + front;
+  m_bytesWithoutHit = 0;
 
   const uint64_t chunk = m_options.chunkSize;
   uint64_t limit = size;
@@ -233,6 +234,7 @@ bool ContentScanner::Scan(int fd, uint64_t size) {
     }
     if (got <= 0) break;  // the file ended early, or a read failed: what was read is the answer
     if (Cancelled()) return false;
+    m_bytesWithoutHit = pos;
     pos += static_cast<uint64_t>(got);
     const unsigned char* from = data - carry;
     size_t len = carry + static_cast<size_t>(got);

@@ -89,6 +89,11 @@ class ContentScanner {
 
   void ReleaseFolders();
 
+  // After a file was found to hold the text: how many of its first bytes hold no whole occurrence
+  // (those read before the piece in which it was found). The places of its hits need not be
+  // looked for there.
+  uint64_t BytesWithoutHit() const { return m_bytesWithoutHit; }
+
  private:
   // seen (when given) receives the lstat of a file opened without following a link.
   using Seen = std::optional<platform::EntryStatus>;
@@ -120,4 +125,5 @@ class ContentScanner {
   uint64_t m_uses = 0;
   std::unique_ptr<unsigned char[], AlignedFree> m_buffer;
   size_t m_capacity = 0;
+  uint64_t m_bytesWithoutHit = 0;
 };

@@ -4,6 +4,7 @@
 // places there, so that they too are found on every core). Each worker has its own; what it
 // works out travels with the entry as its note.
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -12,8 +13,9 @@
 class HitFollowUp {
  public:
   virtual ~HitFollowUp() = default;
-  // entry holds the text. cancel is set once the run stops.
-  virtual void Listed(dirreader::FoundEntry& entry, const std::atomic<bool>& cancel) = 0;
+  // entry holds the text; its first bytesWithoutHit bytes hold no whole occurrence. cancel is set
+  // once the run stops.
+  virtual void Listed(dirreader::FoundEntry& entry, uint64_t bytesWithoutHit, const std::atomic<bool>& cancel) = 0;
 };
 
 using HitFollowUpFactory = std::function<std::unique_ptr<HitFollowUp>()>;

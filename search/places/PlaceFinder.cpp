@@ -93,7 +93,8 @@ PlaceFinder::PlaceFinder(PreparedSearch search, TextMode mode, PlaceOptions opti
 
 PlaceFinder::~PlaceFinder() { delete m_state; }
 
-PlaceOutcome PlaceFinder::Find(const dirreader::FoundEntry& entry, PlaceSink& sink, const std::atomic<bool>* cancel) {
+PlaceOutcome PlaceFinder::Find(const dirreader::FoundEntry& entry, PlaceSink& sink, const std::atomic<bool>* cancel,
+                               uint64_t bytesWithoutHit) {
   State& s = *m_state;
   struct stat st;
   const int fd = OpenRegular(entry, st);
@@ -166,7 +167,8 @@ PlaceOutcome PlaceFinder::Find(const dirreader::FoundEntry& entry, PlaceSink& si
     pos += got;
 
     s.found.clear();
-    s.search->Occurrences(region, size, carry, s.found);
+    // Every occurrence taken here ends in this piece's new bytes.
+    if (pos > bytesWithoutHit) s.search->Occurrences(region, size, carry, s.found);
     for (const auto& o : s.found) s.pending.push_back({regionAt + o.first, regionAt + o.second});
     // Every occurrence that begins before the frontier is known now: the leftmost of them are taken,
     // none overlapping another.

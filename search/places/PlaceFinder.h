@@ -47,9 +47,11 @@ class PlaceFinder {
   PlaceFinder& operator=(const PlaceFinder&) = delete;
 
   // The places of the entry's file. With entry.status set, a file whose size or time differ now
-  // is Changed. cancel (when given) is read between pieces.
+  // is Changed. cancel (when given) is read between pieces. bytesWithoutHit: how many of the
+  // first bytes the content check found to hold no whole occurrence (ContentScanner::
+  // BytesWithoutHit); their lines are only counted.
   PlaceOutcome Find(const dirreader::FoundEntry& entry, PlaceSink& sink,
-                    const std::atomic<bool>* cancel = nullptr);
+                    const std::atomic<bool>* cancel = nullptr, uint64_t bytesWithoutHit = 0);
 
  private:
   struct State;
