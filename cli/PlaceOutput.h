@@ -32,7 +32,7 @@ class PlaceRenderer {
   // called with it (and empties it); without spill the rendering stops there and returns false.
   bool Render(const dirreader::FoundEntry& entry, std::string& out, size_t flushAt,
               const std::function<bool(std::string&)>& spill, const std::atomic<bool>* cancel = nullptr,
-              uint64_t bytesWithoutHit = 0);
+              const HitStart& start = {});
 
  private:
   void RenderEntryOnly(const dirreader::FoundEntry& entry, std::string& out) const;

@@ -205,6 +205,7 @@ bool ContentScanner::Scan(int fd, uint64_t size) {
   }
   unsigned char* data = m_buffer.get() + front;
   m_bytesWithoutHit = 0;
+  if (m_lines) m_lines->Reset();
 
   const uint64_t chunk = m_options.chunkSize;
   uint64_t limit = size;
@@ -239,6 +240,7 @@ bool ContentScanner::Scan(int fd, uint64_t size) {
     const unsigned char* from = data - carry;
     size_t len = carry + static_cast<size_t>(got);
     if (m_searcher->Contains(from, len)) return true;
+    if (m_lines) m_lines->Add(data, static_cast<size_t>(got), pos - static_cast<uint64_t>(got));
     carry = std::min(len, longest - 1);
     std::memmove(data - carry, from + len - carry, carry);
   }

@@ -1,5 +1,7 @@
 #include "search/places/LineTracker.h"
 
+#include "search/engine/LineEnds.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -98,12 +100,7 @@ void LineTracker::SkipLines(const unsigned char*& data, size_t& size, uint64_t& 
       if (isEnd(i -= 2)) last = i;
   }
   if (last == size) return;
-  uint64_t count = 0;
-  if (m_unit == 1) {
-    count = static_cast<uint64_t>(std::count(data, data + last + 1, static_cast<unsigned char>('\n')));
-  } else {
-    for (size_t i = 0; i <= last; i += 2) count += (data[i] == '\n') & (data[i + 1] == 0);
-  }
+  const uint64_t count = CountLineEnds(data, last + m_unit, m_unit);
   if (count <= m_context) return;
   // Back from the last line end over the m_context lines that stay.
   size_t cut = last;
