@@ -122,6 +122,9 @@ FileAnswer ContentScanner::Open(const std::string& path, bool knownRegular, Seen
 }
 
 FileAnswer ContentScanner::OpenAndScan(const std::string& path, bool knownRegular, Seen* seen) {
+  // Nothing of the file before is told of this one.
+  m_bytesWithoutHit = 0;
+  if (m_lines) m_lines->Reset();
   if (!m_searcher || m_searcher->Empty()) return FileAnswer::Holds;
   const size_t shortest = m_searcher->MinLength();
   if (path.empty() || path.back() == platform::kPathSeparator) return FileAnswer::Lacks;
@@ -204,8 +207,6 @@ bool ContentScanner::Scan(int fd, uint64_t size) {
     m_capacity = want;
   }
   unsigned char* data = m_buffer.get() + front;
-  m_bytesWithoutHit = 0;
-  if (m_lines) m_lines->Reset();
 
   const uint64_t chunk = m_options.chunkSize;
   uint64_t limit = size;

@@ -3,27 +3,39 @@
 #include <algorithm>
 #include <cstring>
 
-// Line ends in data[0, size): LF bytes, or LF units (0A 00) of 16-bit text starting at data, eight
-// bytes at a time. A lane is zero exactly where ((x & low) + low) | x lacks its top bit; the ones
-// are summed per lane (at most 255 rounds) and the lanes added by one multiplication.
-uint64_t CountLineEnds(const unsigned char* data, size_t size, unsigned unit) {
-  const uint64_t low = unit == 1 ? 0x7F7F7F7F7F7F7F7Full : 0x7FFF7FFF7FFF7FFFull;
-  const uint64_t lineFeeds = unit == 1 ? 0x0A0A0A0A0A0A0A0Aull : 0x000A000A000A000Aull;
-  const uint64_t lanes = unit == 1 ? 0x0101010101010101ull : 0x0001000100010001ull;
-  const int laneTop = unit == 1 ? 7 : 15, sumShift = unit == 1 ? 56 : 48;
+namespace {
+
+// Sixteen bytes at once, in the compiler's portable vector types (SSE2, NEON or plain code).
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
+using Units8 = unsigned short __attribute__((vector_size(16)));
+
+// Counts the lanes of value `end` in whole vectors: each lane sums its matches (a comparison gives
+// all ones, so it is subtracted) for at most 255 rounds, then the lanes are added up.
+template <typename Vector, typename Lane>
+uint64_t CountLanes(const unsigned char* data, size_t size, size_t& i, Lane end) {
+  constexpr size_t kLanes = sizeof(Vector) / sizeof(Lane);
+  Vector ends;
+  for (size_t k = 0; k < kLanes; ++k) ends[k] = end;
   uint64_t count = 0;
-  size_t i = 0;
-  while (i + 8 <= size) {
-    uint64_t perLane = 0;
-    const size_t stop = std::min(size - 7, i + 8 * 255);
-    for (; i < stop; i += 8) {
-      uint64_t word;
-      std::memcpy(&word, data + i, 8);
-      const uint64_t x = word ^ lineFeeds;
-      perLane += ~(((x & low) + low) | x | low) >> laneTop;
+  while (i + sizeof(Vector) <= size) {
+    Vector perLane = {};
+    const size_t stop = std::min(size - (sizeof(Vector) - 1), i + sizeof(Vector) * 255);
+    for (; i < stop; i += sizeof(Vector)) {
+      Vector v;
+      std::memcpy(&v, data + i, sizeof v);
+      perLane -= reinterpret_cast<Vector>(v == ends);
     }
-    count += (perLane * lanes) >> sumShift;
+    for (size_t k = 0; k < kLanes; ++k) count += perLane[k];
   }
+  return count;
+}
+
+}  // namespace
+
+uint64_t CountLineEnds(const unsigned char* data, size_t size, unsigned unit) {
+  size_t i = 0;
+  uint64_t count = unit == 1 ? CountLanes<Bytes16, unsigned char>(data, size, i, '\n')
+                             : CountLanes<Units8, unsigned short>(data, size, i, 0x000A);  // 0A 00, little-endian
   for (; i + unit <= size; i += unit) count += data[i] == '\n' && (unit == 1 || data[i + 1] == 0);
   return count;
 }
