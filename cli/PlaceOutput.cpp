@@ -155,12 +155,20 @@ class PlacesFollowUp : public HitFollowUp {
  public:
   PlacesFollowUp(PreparedSearch search, TextMode mode, PlaceOutputOptions options,
                  std::shared_ptr<std::atomic<size_t>> held)
-      : m_renderer(std::move(search), mode, options), m_held(std::move(held)) {}
+      : m_renderer(std::move(search), mode, options),
+        m_mode(mode),
+        m_context(options.format == PlaceFormat::Where ? options.context : 0),
+        m_held(std::move(held)) {}
 
-  void Listed(dirreader::FoundEntry& entry, const std::atomic<bool>& cancel) override {
+  std::optional<unsigned> LinesToKeep() const override {
+    if (m_mode != TextMode::Normal) return std::nullopt;
+    return m_context + 1;
+  }
+
+  void Listed(dirreader::FoundEntry& entry, const HitStart& start, const std::atomic<bool>& cancel) override {
     if (m_held->load(std::memory_order_relaxed) >= kHeldBound) return;
     std::string out;
-    if (!m_renderer.Render(entry, out, kNoteBound, {}, &cancel)) return;
+    if (!m_renderer.Render(entry, out, kNoteBound, {}, &cancel, start)) return;
     if (m_held->fetch_add(out.size(), std::memory_order_relaxed) + out.size() > kHeldBound) {
       m_held->fetch_sub(out.size(), std::memory_order_relaxed);
       return;
@@ -173,6 +181,8 @@ class PlacesFollowUp : public HitFollowUp {
 
  private:
   PlaceRenderer m_renderer;
+  TextMode m_mode;
+  unsigned m_context;
   std::shared_ptr<std::atomic<size_t>> m_held;
 };
 
@@ -199,7 +209,8 @@ void PlaceRenderer::RenderEntryOnly(const dirreader::FoundEntry& entry, std::str
 }
 
 bool PlaceRenderer::Render(const dirreader::FoundEntry& entry, std::string& out, size_t flushAt,
-                           const std::function<bool(std::string&)>& spill, const std::atomic<bool>* cancel) {
+                           const std::function<bool(std::string&)>& spill, const std::atomic<bool>* cancel,
+                           const HitStart& start) {
   if (!m_finder) {
     RenderEntryOnly(entry, out);
     return true;
@@ -234,7 +245,7 @@ bool PlaceRenderer::Render(const dirreader::FoundEntry& entry, std::string& out,
   } else {
     sink.where.emplace(WherePath(entry.path, m_options.color), m_options.color, m_options.context > 0);
   }
-  const places::PlaceOutcome outcome = m_finder->Find(entry, sink, cancel);
+  const places::PlaceOutcome outcome = m_finder->Find(entry, sink, cancel, start);
   return !sink.full && outcome != places::PlaceOutcome::Cancelled;
 }
 

@@ -31,7 +31,8 @@ class PlaceRenderer {
   // Appends the entry's output to out. Whenever out holds more than `flushAt` bytes, spill is
   // called with it (and empties it); without spill the rendering stops there and returns false.
   bool Render(const dirreader::FoundEntry& entry, std::string& out, size_t flushAt,
-              const std::function<bool(std::string&)>& spill, const std::atomic<bool>* cancel = nullptr);
+              const std::function<bool(std::string&)>& spill, const std::atomic<bool>* cancel = nullptr,
+              const HitStart& start = {});
 
  private:
   void RenderEntryOnly(const dirreader::FoundEntry& entry, std::string& out) const;

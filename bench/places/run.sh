@@ -56,11 +56,12 @@ run() {
   local ours theirs
   ours="$(q "$cli" --json -c -t "$needle" "$dir")"
   theirs="$(q rg --json -F -a -uu -s "$needle" "$dir")"
-  local n_ours n_rg
-  n_ours="$(bash -c "$ours" | wc -l)"
-  n_rg="$(bash -c "$theirs" | grep -c '^{"type":"match"')"
-  echo "$label: hit lines: ours $n_ours, rg $n_rg"
-  if [ "$n_ours" != "$n_rg" ]; then
+  # The same lines: path and line number of every hit line, in any order.
+  local s_ours s_rg
+  s_ours="$(bash -c "$ours" | jq -r '"\(.path) \(.line)"' | sort | md5sum | cut -c1-8)"
+  s_rg="$(bash -c "$theirs" | jq -r 'select(.type == "match") | "\(.data.path.text) \(.data.line_number)"' | sort | md5sum | cut -c1-8)"
+  echo "$label: hit lines: $(bash -c "$ours" | wc -l) (checksum ours $s_ours, rg $s_rg)"
+  if [ "$s_ours" != "$s_rg" ]; then
     echo "  the programs disagree" >&2
     exit 1
   fi

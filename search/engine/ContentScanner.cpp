@@ -126,6 +126,9 @@ FileAnswer ContentScanner::Open(const std::string& path, bool knownRegular, Seen
 }
 
 FileAnswer ContentScanner::OpenAndScan(const std::string& path, bool knownRegular, Seen* seen) {
+  // Nothing of the file before is told of this one.
+  m_bytesWithoutHit = 0;
+  if (m_lines) m_lines->Reset();
   if (!m_searcher || m_searcher->Empty()) return FileAnswer::Holds;
   // A compressed member may hold more than its archive's size.
   const size_t shortest = m_extraction && m_extraction->options.archives ? 1 : m_searcher->MinLength();
@@ -240,10 +243,12 @@ bool ContentScanner::Scan(int fd, uint64_t size) {
     if (got <= 0) break;  // the file ended early, or a read failed: what was read is the answer
     if (Cancelled()) return false;
     if (pos == 0 && m_extraction) format = FormatToRead(fd, data, static_cast<size_t>(got), size);
+    m_bytesWithoutHit = pos;
     pos += static_cast<uint64_t>(got);
     const unsigned char* from = data - carry;
     size_t len = carry + static_cast<size_t>(got);
     if (m_searcher->Contains(from, len)) return true;
+    if (m_lines) m_lines->Add(data, static_cast<size_t>(got), pos - static_cast<uint64_t>(got));
     carry = std::min(len, longest - 1);
     std::memmove(data - carry, from + len - carry, carry);
   }

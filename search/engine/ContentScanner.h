@@ -34,6 +34,7 @@
 #include "extract/Format.h"
 #include "search/engine/Extraction.h"
 #include "search/engine/FormSearcher.h"
+#include "search/engine/LineEnds.h"
 #include "search/engine/TextForms.h"
 
 using PreparedSearch = std::shared_ptr<const FormSearcher>;
@@ -46,6 +47,14 @@ enum class FileAnswer : uint8_t {
   Holds,           // the file holds the text
   Lacks,           // it does not, or it is no regular file, or it cannot be opened or read
   OutOfResources,  // it could not be opened or read for want of descriptors or memory
+};
+
+// Where the hits of a file found to hold the text can begin: its first bytesWithoutHit bytes hold no
+// whole occurrence, and (where the scanner counted lines) `from` is a line start at or before them
+// with at most the lines a scanner was asked to keep between it and the first hit's line.
+struct HitStart {
+  uint64_t bytesWithoutHit = 0;
+  LineStart from;
 };
 
 // How a scanner reads.
@@ -101,6 +110,14 @@ class ContentScanner {
 
   void ReleaseFolders();
 
+  // After a file was found to hold the text: how many of its first bytes hold no whole occurrence
+  // (those read before the piece in which it was found), so that the places of its hits need not be
+  // looked for there; with CountLines also a line start before them.
+  uint64_t BytesWithoutHit() const { return m_bytesWithoutHit; }
+  HitStart WhereHitsStart() const { return {m_bytesWithoutHit, m_lines ? m_lines->Oldest() : LineStart{}}; }
+  // Counts the lines (LF bytes) of what it reads and keeps the last `keep` line starts.
+  void CountLines(unsigned keep) { m_lines = std::make_unique<RecentLines>(keep); }
+
  private:
   // seen (when given) receives the lstat of a file opened without following a link.
   using Seen = std::optional<platform::EntryStatus>;
@@ -141,4 +158,6 @@ class ContentScanner {
   uint64_t m_uses = 0;
   std::unique_ptr<unsigned char[], AlignedFree> m_buffer;
   size_t m_capacity = 0;
+  uint64_t m_bytesWithoutHit = 0;
+  std::unique_ptr<RecentLines> m_lines;
 };

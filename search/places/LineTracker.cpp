@@ -1,5 +1,7 @@
 #include "search/places/LineTracker.h"
 
+#include "search/engine/LineEnds.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -85,20 +87,28 @@ void LineTracker::Units(const unsigned char* data, size_t size, uint64_t at) {
   m_pos = at + size;
 }
 
-// Skips all lines that end in data but the last m_context of them.
+// Skips all lines that end in data but the last m_context of them: they are only counted.
 void LineTracker::SkipLines(const unsigned char*& data, size_t& size, uint64_t& at) {
-  // The ends of the last m_context + 1 lines seen, as a ring.
-  size_t ends[8];
-  const size_t ring = m_context + 1;
-  uint64_t count = 0;
-  for (size_t from = 0; from < size;) {
-    const size_t e = NextLineEnd(data + from, size - from);
-    if (from + e == size) break;
-    ends[count++ % ring] = from + e;
-    from += e + m_unit;
+  auto isEnd = [&](size_t i) { return data[i] == '\n' && (m_unit == 1 || data[i + 1] == 0); };
+  // The last line end, found from the back.
+  size_t last = size;
+  if (m_unit == 1) {
+    const void* lf = memrchr(data, '\n', size);
+    if (lf) last = static_cast<size_t>(static_cast<const unsigned char*>(lf) - data);
+  } else {
+    for (size_t i = size & ~size_t{1}; i >= 2 && last == size;)
+      if (isEnd(i -= 2)) last = i;
   }
+  if (last == size) return;
+  const uint64_t count = CountLineEnds(data, last + m_unit, m_unit);
   if (count <= m_context) return;
-  const size_t cut = ends[(count - m_context - 1) % ring] + m_unit;
+  // Back from the last line end over the m_context lines that stay.
+  size_t cut = last;
+  for (unsigned k = 0; k < m_context; ++k) {
+    do cut -= m_unit;
+    while (!isEnd(cut));
+  }
+  cut += m_unit;
   m_line += count - m_context;
   m_held.clear();
   data += cut;
@@ -250,7 +260,7 @@ void LineTracker::EndLine(uint64_t lineEnd, bool byLineFeed) {
         chars += m_unit == 1 ? !IsContinuation(static_cast<unsigned char>(m_cur[i]))
                              : !(UnitAt(m_cur, i) >= 0xDC00 && UnitAt(m_cur, i) <= 0xDFFF);
       if (chars <= m_mostChars) {
-        stretches.push_back({m_lineStart, m_cur});
+        stretches.push_back({m_lineStart, std::move(m_cur)});
       } else {
         // Cut around the hits, each given its share of the characters shown.
         size_t hitBytes = 0;

@@ -24,6 +24,11 @@ class LineTracker : public HitTracker {
   void Feed(const unsigned char* data, size_t size, uint64_t at) override;
   void Hit(uint64_t begin, uint64_t end) override;
   void Finish() override;
+  // Reading begins at the start of line `line`, at offset `at`, not at the file's start.
+  void StartAt(uint64_t at, uint64_t line) {
+    m_lineStart = m_pos = at;
+    m_line = line;
+  }
 
  private:
   struct Stretch {

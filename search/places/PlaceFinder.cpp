@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -93,7 +94,8 @@ PlaceFinder::PlaceFinder(PreparedSearch search, TextMode mode, PlaceOptions opti
 
 PlaceFinder::~PlaceFinder() { delete m_state; }
 
-PlaceOutcome PlaceFinder::Find(const dirreader::FoundEntry& entry, PlaceSink& sink, const std::atomic<bool>* cancel) {
+PlaceOutcome PlaceFinder::Find(const dirreader::FoundEntry& entry, PlaceSink& sink, const std::atomic<bool>* cancel,
+                               const HitStart& start) {
   State& s = *m_state;
   struct stat st;
   const int fd = OpenRegular(entry, st);
@@ -122,6 +124,15 @@ PlaceOutcome PlaceFinder::Find(const dirreader::FoundEntry& entry, PlaceSink& si
       trackers.push_back(std::make_unique<LineTracker>(LineEncoding::Bytes, 0, s.options, outlet));
       break;
   }
+  const uint64_t bytesWithoutHit = start.bytesWithoutHit;
+  uint64_t pos = 0;
+  // Normal text is read from the line start the content check gave: it counted the lines before.
+  if (s.mode == TextMode::Normal && start.from.offset > 0 && start.from.offset <= bytesWithoutHit &&
+      start.from.offset < static_cast<uint64_t>(st.st_size) &&
+      lseek(fd, static_cast<off_t>(start.from.offset), SEEK_SET) == static_cast<off_t>(start.from.offset)) {
+    pos = start.from.offset;
+    static_cast<LineTracker&>(*trackers[0]).StartAt(start.from.offset, start.from.line);
+  }
   const bool byAlignment = trackers.size() == 2;
 
   // As the content check reads: each piece after the last longest-1 bytes of the one before, so an
@@ -138,8 +149,8 @@ PlaceOutcome PlaceFinder::Find(const dirreader::FoundEntry& entry, PlaceSink& si
   s.pending.clear();
 
   uint64_t limit = static_cast<uint64_t>(st.st_size);
-  uint64_t nextSizeCheck = ScannerOptions::kChunkSize;
-  uint64_t pos = 0, fed = 0, lastEnd = 0;
+  uint64_t nextSizeCheck = pos + ScannerOptions::kChunkSize;
+  uint64_t fed = pos, lastEnd = 0;
   size_t carry = 0;
   auto feed = [&](const unsigned char* region, uint64_t regionAt, uint64_t to) {
     if (to > fed)
@@ -166,7 +177,8 @@ PlaceOutcome PlaceFinder::Find(const dirreader::FoundEntry& entry, PlaceSink& si
     pos += got;
 
     s.found.clear();
-    s.search->Occurrences(region, size, carry, s.found);
+    // Every occurrence taken here ends in this piece's new bytes.
+    if (pos > bytesWithoutHit) s.search->Occurrences(region, size, carry, s.found);
     for (const auto& o : s.found) s.pending.push_back({regionAt + o.first, regionAt + o.second});
     // Every occurrence that begins before the frontier is known now: the leftmost of them are taken,
     // none overlapping another.

@@ -47,9 +47,11 @@ class PlaceFinder {
   PlaceFinder& operator=(const PlaceFinder&) = delete;
 
   // The places of the entry's file. With entry.status set, a file whose size or time differ now
-  // is Changed. cancel (when given) is read between pieces.
+  // is Changed. cancel (when given) is read between pieces. start: what the content check learnt
+  // of where the hits begin (ContentScanner::WhereHitsStart): no hit is looked for in the bytes
+  // without one, and normal text is read from the line start it gives.
   PlaceOutcome Find(const dirreader::FoundEntry& entry, PlaceSink& sink,
-                    const std::atomic<bool>* cancel = nullptr);
+                    const std::atomic<bool>* cancel = nullptr, const HitStart& start = {});
 
  private:
   struct State;

@@ -72,6 +72,10 @@ class PlacesTree : public ::testing::Test {
     for (int i = 0; i < 20000; ++i) many += "Zeile " + std::to_string(i) + " mit einem Wort darin, etwas Text dazu\n";
     dir.File("a/c/many.txt", many);
     dir.File("a/d/last.txt", "wort am Ende");
+    // Hits far behind the first piece a worker reads: their lines are counted by the check.
+    std::string deep;
+    for (int i = 0; deep.size() < 900000; ++i) deep += "tief " + std::to_string(i) + (i % 9000 == 8999 ? " Wort\n" : "\n");
+    dir.File("a/e/deep.txt", deep);
   }
   TestDir dir;
 };
@@ -135,6 +139,15 @@ TEST_F(PlacesTree, JsonWithoutTextListsEveryEntryAndByteListsGiveOffsetAndHex) {
     EXPECT_TRUE(o["offset"].isDouble());
     EXPECT_NE(o["hex"].toString().indexOf("57 6f"), -1);
   }
+}
+
+TEST_F(PlacesTree, WhereWithContextIsTheSameOnOneThreadAndMany) {
+  const Result one = RunProgram({"--where", "-C", "2", "-j", "1", "-t", "wort", dir.Path("a")});
+  const Result many = RunProgram({"--where", "-C", "2", "-j", "4", "-t", "wort", dir.Path("a")});
+  ASSERT_EQ(one.status, 0);
+  EXPECT_EQ(many.out, one.out);
+  EXPECT_NE(one.out.find("deep.txt-8998-tief 8997\n"), std::string::npos);
+  EXPECT_NE(one.out.find("deep.txt:9000:tief 8999 Wort\n"), std::string::npos);
 }
 
 TEST(CliWhere, NoByteOfAFileReachesTheTerminalAsAControlCharacter) {

@@ -400,3 +400,38 @@ TEST(FirstLines, TextFilesGiveTheirFirstLines) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlaceFinder, WhatTheContentCheckReadIsNotSearchedAgain) {
+  TestDir dir;
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += i == 2000 || i == 2500 ? "ein Wort\r\n" : "eine Zeile\n";
+  const std::string path = dir.File("f.txt", text);
+  const SearchCriteria criteria = SearchCriteria::FromUtf8Input("wort", TextMode::Normal, false);
+  ContentScanner scanner(PrepareSearch(criteria.forms), ScannerOptions{.pieceSize = 1000});
+  scanner.CountLines(2);
+  ASSERT_TRUE(scanner.FileContains(path));
+  const HitStart start = scanner.WhereHitsStart();
+  ASSERT_GT(start.bytesWithoutHit, 10000u);
+  ASSERT_GT(start.from.offset, 10000u);
+  ASSERT_LE(start.from.offset, start.bytesWithoutHit);
+  PlaceOptions options;
+  options.pieceSize = 1000;
+  options.contextLines = 1;
+  PlaceFinder finder(criteria, TextMode::Normal, options);
+  Collect hinted, full;
+  finder.Find(dirreader::FoundEntry::FromTyp(path, 0), hinted, nullptr, start);
+  finder.Find(dirreader::FoundEntry::FromTyp(path, 0), full);
+  ASSERT_EQ(hinted.places.size(), 2u);
+  ASSERT_EQ(full.places.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(hinted.places[i].line, full.places[i].line);
+    EXPECT_EQ(hinted.places[i].offset, full.places[i].offset);
+    EXPECT_EQ(hinted.places[i].text, "ein Wort");
+    EXPECT_EQ(hinted.places[i].before[0].text, "eine Zeile");
+  }
+  EXPECT_EQ(hinted.places[0].line, 2001u);
+}
+
+}  // namespace
