@@ -10,8 +10,6 @@ packages=(
   # The extraction helper: its sandbox and its PDF library (MuPDF, static, with what it links).
   libseccomp-dev libmupdf-dev libmujs-dev libgumbo-dev libopenjp2-7-dev libjbig2dec0-dev libjpeg-dev
   libfreetype-dev libharfbuzz-dev zlib1g-dev
-  # Comparing the PDF libraries (bench/pdftext): poppler, pdfgrep and the manuals they read.
-  libpoppler-cpp-dev pdfgrep texlive-latex-base-doc
 )
 missing=()
 for p in "${packages[@]}"; do
