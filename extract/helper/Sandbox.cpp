@@ -8,7 +8,15 @@
 
 namespace extract::helper {
 
+// A sanitizer's runtime reserves terabytes of shadow memory: under one the limit is left out.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 bool LimitAddressSpace(uint64_t bytes) {
+  if (kSanitized) return true;
   rlimit limit{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
   return setrlimit(RLIMIT_AS, &limit) == 0;
 }
