@@ -154,6 +154,18 @@ TEST(StreamPlaces, HitsStayWithinTheirStream) {
   EXPECT_EQ(sink.places[1].where, Members({"a.txt"}));
   EXPECT_EQ(sink.places[1].line, 2u);
   EXPECT_EQ(sink.places[1].offset, 2u);
+
+  // The most places count over every stream of the file: the reading stops at them.
+  Collect few;
+  places::PlaceOutlet most(few, 1);
+  places::StreamPlaces streams(&search, &search, TextMode::Normal, options, most, nullptr);
+  EXPECT_TRUE(streams.Begin(StreamKind::Text, Page(1)));
+  EXPECT_TRUE(streams.Data("Rechnung\n"));
+  EXPECT_TRUE(streams.End());
+  EXPECT_TRUE(streams.Begin(StreamKind::Text, Page(2)));
+  EXPECT_FALSE(streams.Data("Rechnung\nRechnung\n") && streams.End());
+  EXPECT_EQ(few.places.size(), 1u);
+  EXPECT_TRUE(most.More());
 }
 
 }  // namespace
