@@ -71,8 +71,9 @@ class OutputWatch {
 // and ends the run at --limit or once the output has failed.
 class PrintedEntries : public dirreader::EntrySink {
  public:
-  PrintedEntries(const CliOptions& options, OutputSink& sink, bool keepFiles, PreparedSearch search = {})
-      : m_printer(MakeEntryPrinter(options, sink, std::move(search))),
+  PrintedEntries(const CliOptions& options, OutputSink& sink, bool keepFiles, PreparedSearch search = {},
+                 PreparedExtraction extraction = {})
+      : m_printer(MakeEntryPrinter(options, sink, std::move(search), std::move(extraction))),
         m_sink(sink),
         m_limit(options.limit),
         m_keepFiles(keepFiles) {}
@@ -162,7 +163,11 @@ int ReadFolder(const CliOptions& options, OutputSink& sink, std::FILE* err) {
   const bool places = options.json || options.where;
   // Prepared once more for the places: shared by the printer and the workers' follow-ups.
   PreparedSearch placeSearch = places && criteria.HasContentTest() ? PrepareSearch(criteria.forms) : nullptr;
-  PrintedEntries printed(options, sink, saving, placeSearch);
+  // Documents and archives give the places of their text and members; unreadable ones are counted
+  // by the run's own look, not again here.
+  PreparedExtraction placeExtraction =
+      placeSearch ? PrepareExtraction(criteria, HelperDocumentReaders(), nullptr) : nullptr;
+  PrintedEntries printed(options, sink, saving, placeSearch, placeExtraction);
   // A reader of the output that went away (seen in the yields of the walk and of a run that waits
   // for a check) ends the check of a large file at once.
   OutputWatch watch(reader, sink);
@@ -171,7 +176,8 @@ int ReadFolder(const CliOptions& options, OutputSink& sink, std::FILE* err) {
   {
     // Entries go from the reader through the content check to the printer, in walk order.
     HitFollowUpFactory followUps;
-    if (placeSearch) followUps = PlacesFollowUps(placeSearch, options.textMode, PlaceOutputOptionsOf(options, sink));
+    if (placeSearch)
+      followUps = PlacesFollowUps(placeSearch, placeExtraction, options.textMode, PlaceOutputOptionsOf(options, sink));
     ContentCheckRun run(reader, criteria, CheckThreadsOf(options), printed, {}, {}, std::move(followUps));
     reader.ReadContens();
     run.Finish();
@@ -254,9 +260,11 @@ PlaceOutputOptions PlaceOutputOptionsOf(const CliOptions& options, const OutputS
   return o;
 }
 
-std::unique_ptr<EntryPrinter> MakeEntryPrinter(const CliOptions& options, OutputSink& sink, PreparedSearch search) {
+std::unique_ptr<EntryPrinter> MakeEntryPrinter(const CliOptions& options, OutputSink& sink, PreparedSearch search,
+                                               PreparedExtraction extraction) {
   if (options.json || options.where)
-    return std::make_unique<PlacesPrinter>(sink, std::move(search), options.textMode, PlaceOutputOptionsOf(options, sink));
+    return std::make_unique<PlacesPrinter>(sink, std::move(search), options.textMode, PlaceOutputOptionsOf(options, sink),
+                                           std::move(extraction));
   if (options.longFormat) return std::make_unique<LongPrinter>(sink, EndOf(options));
   return std::make_unique<PathPrinter>(sink, EndOf(options));
 }

@@ -19,8 +19,10 @@ const char* ReasonText(extract::ReadOutcome outcome);
 
 // The threads of a run's content checks: -j N exactly, else the default.
 CheckThreads CheckThreadsOf(const CliOptions& options);
-// search: the prepared text search of --json and --where (none: no text search).
-std::unique_ptr<EntryPrinter> MakeEntryPrinter(const CliOptions& options, OutputSink& sink, PreparedSearch search = {});
+// search: the prepared text search of --json and --where (none: no text search); extraction: their
+// look into documents and archives (none: their bytes only).
+std::unique_ptr<EntryPrinter> MakeEntryPrinter(const CliOptions& options, OutputSink& sink, PreparedSearch search = {},
+                                               PreparedExtraction extraction = {});
 PlaceOutputOptions PlaceOutputOptionsOf(const CliOptions& options, const OutputSink& sink);
 
 int RunCli(const CliOptions& options, std::FILE* out, std::FILE* err);

@@ -33,12 +33,37 @@ std::string JsonPathKey(const std::string& path) {
   return out;
 }
 
-// A path for a terminal: no byte of it comes out as a control character.
-std::string WherePath(const std::string& path, bool color) {
+// A path (or a member's or a sheet's name) for a terminal: no byte of it comes out as a control
+// character.
+void AppendVisibleName(std::string& out, const std::string& name) {
+  places::AppendVisible(out, reinterpret_cast<const unsigned char*>(name.data()), name.size(),
+                        places::LineEncoding::Bytes);
+}
+
+// Where a place is, for people: the path, then each archive member after " › " (outermost first),
+// then the page, slide or sheet in parentheses: "a.zip › 2026/mahnung.txt", "b.pdf (page 3)",
+// "c.xlsx (sheet Kosten, cell B12)".
+std::string WherePrefix(const std::string& path, const extract::TextPlace& where, bool color) {
   std::string out;
   if (color) out += kColorPath;
-  places::AppendVisible(out, reinterpret_cast<const unsigned char*>(path.data()), path.size(),
-                        places::LineEncoding::Bytes);
+  AppendVisibleName(out, path);
+  for (const std::string& member : where.members) {
+    out += " \xE2\x80\xBA ";
+    AppendVisibleName(out, member);
+  }
+  std::string inside;
+  if (where.page) inside += "page " + std::to_string(where.page);
+  if (where.slide) inside += "slide " + std::to_string(where.slide);
+  if (!where.sheet.empty()) {
+    inside += "sheet ";
+    AppendVisibleName(inside, where.sheet);
+  }
+  if (!where.cell.empty()) {
+    if (!inside.empty()) inside += ", ";
+    inside += "cell ";
+    AppendVisibleName(inside, where.cell);
+  }
+  if (!inside.empty()) out += " (" + inside + ")";
   if (color) out += kColorOff;
   return out;
 }
@@ -83,10 +108,18 @@ void AppendJsonPlace(std::string& out, const std::string& pathKey, const places:
 
 class WherePrinter {
  public:
-  // groups: with context lines, lines apart from those printed before are set off by "--".
-  WherePrinter(std::string path, bool color, bool groups) : m_path(std::move(path)), m_color(color), m_groups(groups) {}
+  // groups: with context lines, lines apart from those printed before (or in another page, sheet
+  // or member) are set off by "--".
+  WherePrinter(std::string path, bool color, bool groups)
+      : m_rawPath(std::move(path)), m_path(WherePrefix(m_rawPath, {}, color)), m_color(color), m_groups(groups) {}
 
   void Place(std::string& out, const places::Place& place, bool byteList) {
+    if (place.where != m_where) {
+      m_where = place.where;
+      m_path = WherePrefix(m_rawPath, m_where, m_color);
+      if (m_groups && m_lastLine != 0) out += "--\n";
+      m_lastLine = 0;
+    }
     if (!byteList) {
       for (const places::ContextLine& c : place.before) Line(out, c.line, c.text, '-', {});
       Line(out, place.line.value_or(0), place.text, ':', place.hits);
@@ -135,7 +168,9 @@ class WherePrinter {
     out += '\n';
   }
 
-  std::string m_path;
+  std::string m_rawPath;
+  std::string m_path;  // with the place of the lines printed last
+  extract::TextPlace m_where;
   bool m_color, m_groups;
   uint64_t m_lastLine = 0;
 };
@@ -153,9 +188,9 @@ constexpr size_t kHeldBound = 64u << 20;
 
 class PlacesFollowUp : public HitFollowUp {
  public:
-  PlacesFollowUp(PreparedSearch search, TextMode mode, PlaceOutputOptions options,
+  PlacesFollowUp(PreparedSearch search, PreparedExtraction extraction, TextMode mode, PlaceOutputOptions options,
                  std::shared_ptr<std::atomic<size_t>> held)
-      : m_renderer(std::move(search), mode, options),
+      : m_renderer(std::move(search), mode, options, std::move(extraction)),
         m_mode(mode),
         m_context(options.format == PlaceFormat::Where ? options.context : 0),
         m_held(std::move(held)) {}
@@ -188,17 +223,20 @@ class PlacesFollowUp : public HitFollowUp {
 
 }  // namespace
 
-PlaceRenderer::PlaceRenderer(PreparedSearch search, TextMode mode, PlaceOutputOptions options)
-    : m_mode(mode), m_options(options) {
+PlaceRenderer::PlaceRenderer(PreparedSearch search, TextMode mode, PlaceOutputOptions options,
+                             PreparedExtraction extraction)
+    : m_mode(mode), m_options(options), m_extraction(std::move(extraction)) {
   if (!search || search->Empty()) return;
   places::PlaceOptions placeOptions;
   placeOptions.contextLines = options.format == PlaceFormat::Where ? options.context : 0;
-  m_finder = std::make_unique<places::PlaceFinder>(std::move(search), mode, placeOptions);
+  m_finder = std::make_unique<places::PlaceFinder>(std::move(search), mode, placeOptions, m_extraction);
 }
+
+PlaceRenderer::~PlaceRenderer() = default;
 
 void PlaceRenderer::RenderEntryOnly(const dirreader::FoundEntry& entry, std::string& out) const {
   if (m_options.format == PlaceFormat::Where) {
-    out += WherePath(entry.path, m_options.color);
+    out += WherePrefix(entry.path, {}, m_options.color);
     out += '\n';
     return;
   }
@@ -214,6 +252,12 @@ bool PlaceRenderer::Render(const dirreader::FoundEntry& entry, std::string& out,
   if (!m_finder) {
     RenderEntryOnly(entry, out);
     return true;
+  }
+  if (!m_documentsMade && m_extraction && m_extraction->options.documents && m_extraction->readers) {
+    // Made with the first file: a renderer stays on one thread, and so does its reader.
+    m_documentsMade = true;
+    m_documents = m_extraction->readers(cancel);
+    m_finder->SetDocumentReader(m_documents.get());
   }
   const bool byteList = m_mode == TextMode::Hex || m_mode == TextMode::Decimal;
   struct Sink : places::PlaceSink {
@@ -243,7 +287,7 @@ bool PlaceRenderer::Render(const dirreader::FoundEntry& entry, std::string& out,
   if (sink.json) {
     sink.pathKey = JsonPathKey(entry.path);
   } else {
-    sink.where.emplace(WherePath(entry.path, m_options.color), m_options.color, m_options.context > 0);
+    sink.where.emplace(entry.path, m_options.color, m_options.context > 0);
   }
   const places::PlaceOutcome outcome = m_finder->Find(entry, sink, cancel, start);
   return !sink.full && outcome != places::PlaceOutcome::Cancelled;
@@ -263,9 +307,10 @@ void PlacesPrinter::Print(const dirreader::FoundEntry& entry) {
   m_sink.Write(m_buffer);
 }
 
-HitFollowUpFactory PlacesFollowUps(PreparedSearch search, TextMode mode, PlaceOutputOptions options) {
+HitFollowUpFactory PlacesFollowUps(PreparedSearch search, PreparedExtraction extraction, TextMode mode,
+                                   PlaceOutputOptions options) {
   auto held = std::make_shared<std::atomic<size_t>>(0);
-  return [search, mode, options, held]() -> std::unique_ptr<HitFollowUp> {
-    return std::make_unique<PlacesFollowUp>(search, mode, options, held);
+  return [search, extraction, mode, options, held]() -> std::unique_ptr<HitFollowUp> {
+    return std::make_unique<PlacesFollowUp>(search, extraction, mode, options, held);
   };
 }

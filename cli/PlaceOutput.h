@@ -12,6 +12,7 @@
 
 #include "cli/EntryOutput.h"
 #include "search/engine/ContentScanner.h"
+#include "search/engine/Extraction.h"
 #include "search/engine/HitFollowUp.h"
 #include "search/places/PlaceFinder.h"
 
@@ -25,8 +26,11 @@ struct PlaceOutputOptions {
 
 class PlaceRenderer {
  public:
-  // search: none when there is no text search (one object or line per entry then).
-  PlaceRenderer(PreparedSearch search, TextMode mode, PlaceOutputOptions options);
+  // search: none when there is no text search (one object or line per entry then). extraction:
+  // the run's look into documents and archives (none: their bytes only); its readers make the
+  // renderer's own reader of documents, with the cancel flag of its first Render.
+  PlaceRenderer(PreparedSearch search, TextMode mode, PlaceOutputOptions options, PreparedExtraction extraction = {});
+  ~PlaceRenderer();
 
   // Appends the entry's output to out. Whenever out holds more than `flushAt` bytes, spill is
   // called with it (and empties it); without spill the rendering stops there and returns false.
@@ -40,13 +44,17 @@ class PlaceRenderer {
   std::unique_ptr<places::PlaceFinder> m_finder;
   TextMode m_mode;
   PlaceOutputOptions m_options;
+  PreparedExtraction m_extraction;
+  std::unique_ptr<extract::DocumentReader> m_documents;
+  bool m_documentsMade = false;
 };
 
 // Prints each listed entry's places (the note a worker left, or rendered here).
 class PlacesPrinter : public EntryPrinter {
  public:
-  PlacesPrinter(OutputSink& sink, PreparedSearch search, TextMode mode, PlaceOutputOptions options)
-      : m_sink(sink), m_renderer(std::move(search), mode, options) {}
+  PlacesPrinter(OutputSink& sink, PreparedSearch search, TextMode mode, PlaceOutputOptions options,
+                PreparedExtraction extraction = {})
+      : m_sink(sink), m_renderer(std::move(search), mode, options, std::move(extraction)) {}
   void Print(const dirreader::FoundEntry& entry) override;
 
  private:
@@ -57,4 +65,5 @@ class PlacesPrinter : public EntryPrinter {
 
 // The workers' follow-up: renders the places of a file that holds the text into its note, as long
 // as the output stays within a bound per file and the notes waiting in all within a bound per run.
-HitFollowUpFactory PlacesFollowUps(PreparedSearch search, TextMode mode, PlaceOutputOptions options);
+HitFollowUpFactory PlacesFollowUps(PreparedSearch search, PreparedExtraction extraction, TextMode mode,
+                                   PlaceOutputOptions options);

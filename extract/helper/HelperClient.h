@@ -36,6 +36,9 @@ class HelperClient : public DocumentReader {
 
   ReadOutcome ReadDocument(int fd, Format format, const TextPlace& place, ContentSink& sink) override;
 
+  // The flag that ends a reading at once from now on (a job's own flag where each job has one).
+  void SetCancel(const std::atomic<bool>* cancel) { m_cancel = cancel; }
+
   // The helper's process, or 0 while none runs.
   pid_t HelperPid() const { return m_pid; }
 

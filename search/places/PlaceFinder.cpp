@@ -12,9 +12,10 @@
 #include <vector>
 
 #include "platform/core/PathSplit.h"
-#include "search/places/ByteListTracker.h"
+#include "search/places/HitWalk.h"
 #include "search/places/LineTracker.h"
 #include "search/places/PlaceOutlet.h"
+#include "search/places/StreamPlaces.h"
 #include "search/places/VisibleText.h"
 
 namespace places {
@@ -69,30 +70,29 @@ ssize_t ReadSome(int fd, unsigned char* data, size_t ask) {
   }
 }
 
-struct Found {
-  uint64_t begin, end;
-};
-
 }  // namespace
 
 struct PlaceFinder::State {
   PreparedSearch search;
   TextMode mode;
   PlaceOptions options;
+  PreparedExtraction extraction;
+  extract::DocumentReader* documents = nullptr;
   std::vector<unsigned char> buffer;
-  std::vector<FormSearcher::Occurrence> found;
-  std::vector<Found> pending;
+  std::string head;
 };
 
 PlaceFinder::PlaceFinder(const SearchCriteria& criteria, TextMode mode, PlaceOptions options)
-    : PlaceFinder(PrepareSearch(criteria.forms), mode, options) {}
+    : PlaceFinder(PrepareSearch(criteria.forms), mode, options, PrepareExtraction(criteria, {}, nullptr)) {}
 
-PlaceFinder::PlaceFinder(PreparedSearch search, TextMode mode, PlaceOptions options)
-    : m_state(new State{std::move(search), mode, options, {}, {}, {}}) {
+PlaceFinder::PlaceFinder(PreparedSearch search, TextMode mode, PlaceOptions options, PreparedExtraction extraction)
+    : m_state(new State{std::move(search), mode, options, std::move(extraction), nullptr, {}, {}}) {
   m_state->options.pieceSize = std::max<size_t>(m_state->options.pieceSize, 1);
 }
 
 PlaceFinder::~PlaceFinder() { delete m_state; }
+
+void PlaceFinder::SetDocumentReader(extract::DocumentReader* reader) { m_state->documents = reader; }
 
 PlaceOutcome PlaceFinder::Find(const dirreader::FoundEntry& entry, PlaceSink& sink, const std::atomic<bool>* cancel,
                                const HitStart& start) {
@@ -110,20 +110,7 @@ PlaceOutcome PlaceFinder::Find(const dirreader::FoundEntry& entry, PlaceSink& si
   if (!s.search || s.search->Empty()) return PlaceOutcome::Done;
 
   PlaceOutlet outlet(sink, s.options.mostPlaces);
-  std::vector<std::unique_ptr<HitTracker>> trackers;
-  switch (s.mode) {
-    case TextMode::Hex:
-    case TextMode::Decimal:
-      trackers.push_back(std::make_unique<ByteListTracker>(s.options.hexReach, outlet));
-      break;
-    case TextMode::Unicode:
-      for (unsigned parity = 0; parity < 2; ++parity)
-        trackers.push_back(std::make_unique<LineTracker>(LineEncoding::Utf16LE, parity, s.options, outlet));
-      break;
-    case TextMode::Normal:
-      trackers.push_back(std::make_unique<LineTracker>(LineEncoding::Bytes, 0, s.options, outlet));
-      break;
-  }
+  std::vector<std::unique_ptr<HitTracker>> trackers = TrackersFor(s.mode, s.options, outlet);
   const uint64_t bytesWithoutHit = start.bytesWithoutHit;
   uint64_t pos = 0;
   // Normal text is read from the line start the content check gave: it counted the lines before.
@@ -133,12 +120,9 @@ PlaceOutcome PlaceFinder::Find(const dirreader::FoundEntry& entry, PlaceSink& si
     pos = start.from.offset;
     static_cast<LineTracker&>(*trackers[0]).StartAt(start.from.offset, start.from.line);
   }
-  const bool byAlignment = trackers.size() == 2;
+  HitWalk walk(*s.search, trackers, outlet, pos, bytesWithoutHit);
 
-  // As the content check reads: each piece after the last longest-1 bytes of the one before, so an
-  // occurrence across a border is in one buffer; it is taken in the piece in which it ends.
-  const size_t longest = s.search->MaxLength();
-  const size_t keep = longest - 1;
+  const size_t keep = walk.Keep();
   const size_t piece = s.options.pieceSize;
   try {
     s.buffer.resize(keep + piece);
@@ -146,17 +130,10 @@ PlaceOutcome PlaceFinder::Find(const dirreader::FoundEntry& entry, PlaceSink& si
     return PlaceOutcome::Unreadable;
   }
   unsigned char* data = s.buffer.data() + keep;
-  s.pending.clear();
 
   uint64_t limit = static_cast<uint64_t>(st.st_size);
   uint64_t nextSizeCheck = pos + ScannerOptions::kChunkSize;
-  uint64_t fed = pos, lastEnd = 0;
   size_t carry = 0;
-  auto feed = [&](const unsigned char* region, uint64_t regionAt, uint64_t to) {
-    if (to > fed)
-      for (auto& t : trackers) t->Feed(region + (fed - regionAt), static_cast<size_t>(to - fed), fed);
-    fed = std::max(fed, to);
-  };
   for (bool end = false; !end && !outlet.Stopped();) {
     if (cancel && cancel->load(std::memory_order_relaxed)) return PlaceOutcome::Cancelled;
     size_t got = 0;
@@ -173,37 +150,46 @@ PlaceOutcome PlaceFinder::Find(const dirreader::FoundEntry& entry, PlaceSink& si
     end = got == 0 || pos + got >= limit;
     const unsigned char* region = data - carry;
     const size_t size = carry + got;
-    const uint64_t regionAt = pos - carry;
+    walk.Piece(region, size, carry, pos - carry, end);
     pos += got;
-
-    s.found.clear();
-    // Every occurrence taken here ends in this piece's new bytes.
-    if (pos > bytesWithoutHit) s.search->Occurrences(region, size, carry, s.found);
-    for (const auto& o : s.found) s.pending.push_back({regionAt + o.first, regionAt + o.second});
-    // Every occurrence that begins before the frontier is known now: the leftmost of them are taken,
-    // none overlapping another.
-    const uint64_t frontier = end ? pos : (pos + 1 > longest ? pos + 1 - longest : 0);
-    std::sort(s.pending.begin(), s.pending.end(), [](const Found& a, const Found& b) {
-      return a.begin != b.begin ? a.begin < b.begin : a.end > b.end;
-    });
-    size_t taken = 0;
-    for (; taken < s.pending.size() && s.pending[taken].begin < frontier && !outlet.Stopped(); ++taken) {
-      const Found& hit = s.pending[taken];
-      if (hit.begin < lastEnd) continue;
-      feed(region, regionAt, hit.begin);
-      if (byAlignment) trackers[hit.begin % 2]->Hit(hit.begin, hit.end);
-      else trackers[0]->Hit(hit.begin, hit.end);
-      lastEnd = hit.end;
-    }
-    s.pending.erase(s.pending.begin(), s.pending.begin() + static_cast<std::ptrdiff_t>(taken));
     if (outlet.Stopped()) break;
-    feed(region, regionAt, frontier);
-
     carry = std::min(size, keep);
     std::memmove(data - carry, region + size - carry, carry);
   }
-  for (auto& t : trackers) t->Finish();
+  walk.Finish();
+  if (!outlet.Any() && s.extraction) return FindExtracted(fd, entry.path, outlet, cancel);
   return outlet.More() ? PlaceOutcome::MorePlaces : PlaceOutcome::Done;
+}
+
+PlaceOutcome PlaceFinder::FindExtracted(int fd, const std::string& path, PlaceOutlet& outlet,
+                                        const std::atomic<bool>* cancel) {
+  State& s = *m_state;
+  const Extraction& extraction = *s.extraction;
+  // As the content check tells documents and archives: by the file's start.
+  constexpr size_t kFormatHead = 4096;
+  s.head.resize(kFormatHead);
+  const ssize_t got = pread(fd, s.head.data(), kFormatHead, 0);
+  s.head.resize(got > 0 ? static_cast<size_t>(got) : 0);
+  const extract::Format format = extract::DetectFormat(fd, s.head);
+  const bool document = extraction.options.documents && extract::IsDocument(format);
+  const bool archive = extraction.options.archives && extract::IsArchive(format);
+  if (!document && !archive) return PlaceOutcome::Done;
+
+  StreamPlaces streams(s.search.get(), extraction.text.get(), s.mode, s.options, outlet, cancel);
+  extract::DocumentReader* documents = extraction.options.documents ? s.documents : nullptr;
+  extract::ReadOutcome read = extract::ReadOutcome::NotOurs;
+  if (document) {
+    if (!documents) return PlaceOutcome::Done;
+    read = documents->ReadDocument(fd, format, extract::TextPlace{}, streams);
+  } else {
+    read = extract::ReadArchive(fd, format, extraction.limits, extract::TextPlace{}, streams, documents, cancel,
+                               platform::AfterLastSeparator(path));
+  }
+  if (cancel && cancel->load(std::memory_order_relaxed)) return PlaceOutcome::Cancelled;
+  if (outlet.More()) return PlaceOutcome::MorePlaces;
+  if (!outlet.Any() && read != extract::ReadOutcome::Read && read != extract::ReadOutcome::NotOurs)
+    return PlaceOutcome::Unreadable;
+  return PlaceOutcome::Done;
 }
 
 bool FirstLines(const std::string& path, size_t lines, std::vector<std::string>& out) {

@@ -2,17 +2,26 @@
 // The places of every hit in one file, found by the same prepared search that listed it, read in
 // pieces as the content check reads (so a hit across a piece border is found once), streamed to a
 // sink as they are found: a 2 GB file shows its first places at once.
+//
+// A file whose own bytes hold the text gets the places of those bytes, also when it is a document
+// or an archive. Otherwise a document (with documents looked into) or an archive (with archives
+// looked into) gets the places of its extracted text and its members' bytes (StreamPlaces), so a
+// file the content check listed always has at least one place.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "dirreader/FoundEntry.h"
+#include "extract/ArchiveReader.h"
 #include "search/engine/ContentScanner.h"
+#include "search/engine/Extraction.h"
 #include "search/engine/SearchCriteria.h"
 #include "search/places/Place.h"
 
 namespace places {
+
+class PlaceOutlet;
 
 struct PlaceOptions {
   unsigned contextLines = 0;              // lines before and after each hit line (0–5)
@@ -39,9 +48,11 @@ enum class PlaceOutcome : uint8_t {
 
 class PlaceFinder {
  public:
+  // Documents and archives are looked into as the criteria's content options say.
   PlaceFinder(const SearchCriteria& criteria, TextMode mode, PlaceOptions options = {});
-  // With the search a run prepared already (its workers share it).
-  PlaceFinder(PreparedSearch search, TextMode mode, PlaceOptions options = {});
+  // With the searches a run prepared already (its workers share them); extraction none: documents
+  // and archives are only their bytes.
+  PlaceFinder(PreparedSearch search, TextMode mode, PlaceOptions options = {}, PreparedExtraction extraction = {});
   ~PlaceFinder();
   PlaceFinder(const PlaceFinder&) = delete;
   PlaceFinder& operator=(const PlaceFinder&) = delete;
@@ -53,8 +64,15 @@ class PlaceFinder {
   PlaceOutcome Find(const dirreader::FoundEntry& entry, PlaceSink& sink,
                     const std::atomic<bool>* cancel = nullptr, const HitStart& start = {});
 
+  // Reads the text of documents (the caller's, on the caller's thread; it is to end a reading at
+  // once when the cancel flag of Find is set). None: documents hold no places of their text.
+  void SetDocumentReader(extract::DocumentReader* reader);
+
  private:
   struct State;
+  // The places of a document's text or an archive's members, for a file whose bytes hold none.
+  PlaceOutcome FindExtracted(int fd, const std::string& path, PlaceOutlet& outlet, const std::atomic<bool>* cancel);
+
   State* m_state;
 };
 

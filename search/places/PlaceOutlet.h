@@ -23,16 +23,30 @@ class PlaceOutlet {
   }
   void Give(Place&& place) {
     if (m_refused) return;
+    if (m_where) {
+      place.where = *m_where;
+      if (m_extracted) place.offset.reset();
+    }
     if (!m_sink.Take(std::move(place))) m_refused = m_stopped = true;
   }
   bool Stopped() const { return m_stopped; }
   bool More() const { return m_more; }
+  // Whether any place was begun.
+  bool Any() const { return m_begun > 0; }
+  // The places given from now on are at `where` inside a document or an archive (null: in the
+  // file itself); extracted text has no offset in the file.
+  void SetWhere(const extract::TextPlace* where, bool extracted) {
+    m_where = where;
+    m_extracted = extracted;
+  }
 
  private:
   PlaceSink& m_sink;
   size_t m_most;
   size_t m_begun = 0;
   bool m_stopped = false, m_more = false, m_refused = false;
+  const extract::TextPlace* m_where = nullptr;
+  bool m_extracted = false;
 };
 
 // Reads the bytes of a file in order, with its hits marked in them: Hit(begin, end) comes when

@@ -77,8 +77,8 @@ PlacesPreview::~PlacesPreview() {
   m_worker.reset();
 }
 
-void PlacesPreview::NewRun(const SearchCriteria& criteria, TextMode mode) {
-  m_run = std::make_shared<PlacesRun>(PlacesRun{criteria, mode});
+void PlacesPreview::NewRun(const SearchCriteria& criteria, TextMode mode, DocumentReaderFactory documents) {
+  m_run = std::make_shared<PlacesRun>(PlacesRun{criteria, mode, std::move(documents)});
   m_rows.clear();
   m_worker->Cancel();
   ++m_job;

@@ -13,6 +13,7 @@
 
 #include "dirreader/FoundEntry.h"
 #include "platform/gui/ListView.h"
+#include "search/engine/Extraction.h"
 #include "search/engine/SearchCriteria.h"
 
 class QPushButton;
@@ -38,8 +39,9 @@ class PlacesPreview : public QObject {
   PlacesPane* Pane() const { return m_pane; }
   QPushButton* Button() const { return m_button; }
 
-  // A run begins: its rows are looked for with these criteria.
-  void NewRun(const SearchCriteria& criteria, TextMode mode);
+  // A run begins: its rows are looked for with these criteria, documents read by the run's kind of
+  // reader (none: the helper).
+  void NewRun(const SearchCriteria& criteria, TextMode mode, DocumentReaderFactory documents = {});
   // A row the run made for an entry.
   void Remember(const platform::ListItem& row, const dirreader::FoundEntry& entry);
 

@@ -61,6 +61,7 @@ PlacesWorker::~PlacesWorker() {
     m_quit = true;
     m_next.reset();
     if (m_cancelCurrent) m_cancelCurrent->store(true);
+    m_documentsCancel.store(true);
   }
   m_wake.notify_one();
   m_thread.join();
@@ -70,6 +71,7 @@ void PlacesWorker::Start(PlacesJob job) {
   {
     std::lock_guard lock(m_mutex);
     if (m_cancelCurrent) m_cancelCurrent->store(true);
+    m_documentsCancel.store(true);
     m_next = std::move(job);
   }
   m_wake.notify_one();
@@ -78,6 +80,7 @@ void PlacesWorker::Start(PlacesJob job) {
 void PlacesWorker::Cancel() {
   std::lock_guard lock(m_mutex);
   if (m_cancelCurrent) m_cancelCurrent->store(true);
+  m_documentsCancel.store(true);
   m_next.reset();
 }
 
@@ -93,6 +96,7 @@ void PlacesWorker::Loop() {
       m_next.reset();
       cancel = std::make_shared<std::atomic<bool>>(false);
       m_cancelCurrent = cancel;
+      m_documentsCancel.store(false);
     }
     Run(job, *cancel);
   }
@@ -117,6 +121,14 @@ void PlacesWorker::Run(const PlacesJob& job, const std::atomic<bool>& cancel) {
     m_finderContext = job.contextLines;
     m_finderMost = job.mostPlaces;
   }
+  const ContentOptions& content = job.run->criteria.content;
+  if (content.documents && m_documentsRun != job.run) {
+    // Made when a run's first row is shown: a helper of its own, started with its first document.
+    m_documentsRun = job.run;
+    m_documents = job.run->documents ? job.run->documents(&m_documentsCancel)
+                                     : HelperDocumentReaders()(&m_documentsCancel);
+  }
+  m_finder->SetDocumentReader(content.documents ? m_documents.get() : nullptr);
   BatchingSink sink(job.id, m_post, cancel);
   const places::PlaceOutcome outcome = m_finder->Find(job.entry, sink, &cancel);
   // A cancelled job says nothing more: a newer one owns the pane.

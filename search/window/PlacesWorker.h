@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "dirreader/FoundEntry.h"
+#include "search/engine/Extraction.h"
 #include "search/engine/SearchCriteria.h"
 #include "search/places/PlaceFinder.h"
 
@@ -25,6 +26,8 @@ namespace window {
 struct PlacesRun {
   SearchCriteria criteria;
   TextMode mode = TextMode::Normal;
+  // Makes the worker's reader of documents, as the run's workers make theirs; none: the helper.
+  DocumentReaderFactory documents;
 };
 
 struct PlacesJob {
@@ -75,6 +78,11 @@ class PlacesWorker {
   unsigned m_finderContext = 0;
   size_t m_finderMost = 0;
   std::unique_ptr<places::PlaceFinder> m_finder;
+  // The reader of documents of the last run that looked into documents (worker only), and the
+  // flag it was made with: set whenever the job going on is cancelled, so a busy helper is killed.
+  std::shared_ptr<const PlacesRun> m_documentsRun;
+  std::unique_ptr<extract::DocumentReader> m_documents;
+  std::atomic<bool> m_documentsCancel{false};
   std::thread m_thread;  // last: started when everything else is ready
 };
 

@@ -54,7 +54,7 @@ void F_SONDRL::cmdStart_Click() {
       m_txtsfor->Text(), static_cast<TextMode>(SelectedOption()), m_chkBin->isChecked());
   criteria.content = {m_chkDocuments->isChecked(), m_chkArchives->isChecked()};
   m_CompareMode = criteria.compareMode;
-  m_places->NewRun(criteria, static_cast<TextMode>(SelectedOption()));
+  m_places->NewRun(criteria, static_cast<TextMode>(SelectedOption()), m_documentReaders);
   m_SearchBytes = criteria.searchBytes;
   const bool subfolders = m_chkSubDir->isChecked();
   QString stoppedShort;

@@ -6,7 +6,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <sstream>
 
 #include "cli/JsonText.h"
@@ -226,6 +229,60 @@ TEST(CliPlaces, UsageErrors) {
     EXPECT_TRUE(r.out.empty());
     EXPECT_FALSE(r.err.empty());
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Places inside documents and archives: the keys of --json and the place after the path of --where.
+TEST(CliPlaces, DocumentsAndArchivesGiveTheirPlaces) {
+  TestDir dir;
+  for (const char* name : {"pdf/two-pages.pdf", "nested.zip", "book.xlsx"}) {
+    std::filesystem::copy_file(std::string(EXTRACT_FIXTURES "/") + name,
+                               dir.Path(std::filesystem::path(name).filename().string()));
+  }
+  dir.File("brief.txt", "die Rechnung\n");
+  const Result plain = RunProgram({"-z", "-t", "rechnung", dir.Root()});
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  std::string firstOutput;
+  for (const char* threads : {"1", "3"}) {
+    SCOPED_TRACE(std::string("threads ") + threads);
+    const Result r = RunProgram({"--json", "-z", "-j", threads, "-t", "rechnung", dir.Root()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    if (firstOutput.empty()) firstOutput = r.out;
+    else EXPECT_EQ(r.out, firstOutput);
+    std::map<std::string, QJsonObject> byName;
+    std::vector<std::string> paths;
+    for (const QJsonObject& o : JsonLines(r.out)) {
+      paths.push_back(PathOf(o));
+      byName[std::filesystem::path(PathOf(o)).filename().string()] = o;
+    }
+    EXPECT_EQ(paths, Lines(plain.out));  // every listed file has one place here
+    const QJsonObject pdf = byName["two-pages.pdf"];
+    EXPECT_EQ(pdf["page"].toInteger(), 2);
+    EXPECT_EQ(pdf["line"].toInteger(), 1);
+    EXPECT_FALSE(pdf.contains("offset"));
+    EXPECT_EQ(pdf["text"].toString(), "Zweite Seite mit Rechnung 2026");
+    const QJsonObject zip = byName["nested.zip"];
+    EXPECT_EQ(zip["members"].toArray(), QJsonArray({"akten.tar.gz", "brief.txt"}));
+    EXPECT_EQ(zip["line"].toInteger(), 2);
+    EXPECT_EQ(zip["offset"].toInteger(), 41);
+    const QJsonObject sheet = byName["book.xlsx"];
+    EXPECT_EQ(sheet["sheet"].toString(), "Kosten");
+    EXPECT_EQ(sheet["cell"].toString(), "B12");
+    EXPECT_FALSE(sheet.contains("offset"));
+    const QJsonObject text = byName["brief.txt"];
+    for (const char* key : {"members", "page", "slide", "sheet", "cell"}) EXPECT_FALSE(text.contains(key)) << key;
+  }
+  const Result where = RunProgram({"--where", "-z", "-t", "rechnung", dir.Root()});
+  ASSERT_EQ(where.status, 0) << where.err;
+  const std::vector<std::string> lines = Lines(where.out);
+  for (const std::string expected :
+       {dir.Path("two-pages.pdf") + " (page 2):1:Zweite Seite mit Rechnung 2026",
+        dir.Path("nested.zip") + " \xE2\x80\xBA akten.tar.gz \xE2\x80\xBA brief.txt:2:anbei die Rechnung Nr. 4711.",
+        dir.Path("book.xlsx") + " (sheet Kosten, cell B12):1:Rechnung M\xC3\xBCller", dir.Path("brief.txt") + ":1:die Rechnung"})
+    EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected << "\n" << where.out;
 }
 
 }  // namespace

@@ -12,9 +12,12 @@
 #include <QSplitter>
 #include <QTextBlock>
 #include <QTest>
+#include <QCheckBox>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
+#include "extract/helper/HelperClient.h"
 #include "search/window/PlaceTexts.h"
 #include "search/window/PlacesPane.h"
 #include "search/window/PlacesPreview.h"
@@ -256,6 +259,36 @@ TEST_F(PlacesPaneTest, ADoubleClickOnALineOpensTheFile) {
   QTest::mouseDClick(viewport, Qt::LeftButton, {}, QPoint(20, 5));
   ASSERT_EQ(catcher.urls.size(), 1u);
   EXPECT_EQ(QFile::encodeName(catcher.urls[0].toLocalFile()).toStdString(), file);
+}
+
+}  // namespace
+
+namespace {
+
+// A document listed by its text shows the places of that text, and an archive's member its own,
+// each under the page or member it is in; read by the real helper, as the run read them.
+TEST_F(PlacesPaneTest, DocumentsAndArchivesShowWhereInsideTheHitsAre) {
+  Window().SetDocumentReaders([](const std::atomic<bool>* cancel) -> std::unique_ptr<extract::DocumentReader> {
+    return std::make_unique<extract::helper::HelperClient>(HELPER_PATH, cancel);
+  });
+  const std::string pdf = m_tree.Path("d/rechnung.pdf");
+  const std::string zip = m_tree.Path("d/akten.zip");
+  m_tree.Folder("d");
+  std::filesystem::copy_file(EXTRACT_FIXTURES "/pdf/two-pages.pdf", pdf);
+  std::filesystem::copy_file(EXTRACT_FIXTURES "/nested.zip", zip);
+  Window().chkArchives()->setChecked(true);
+  Preview().SetWanted(true);
+
+  Search("*.*", m_tree.Path("d"), "rechnung");
+  SelectRow(pdf);
+  ASSERT_TRUE(WaitUntilRead());
+  EXPECT_EQ(Note().toStdString(), "1 Fundstelle");
+  EXPECT_EQ(CopiedText(), "Seite 2\n     1: Zweite Seite mit Rechnung 2026");
+
+  Search("*.*", m_tree.Path("d"), "mahnung");
+  SelectRow(zip);
+  ASSERT_TRUE(WaitUntilRead());
+  EXPECT_EQ(CopiedText(), "in akten.tar.gz \xE2\x80\xBA 2026/mahnung.txt\n     1: Zweite Mahnung: bitte zahlen Sie bis Freitag.");
 }
 
 }  // namespace
