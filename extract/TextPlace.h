@@ -8,11 +8,11 @@
 namespace extract {
 
 struct TextPlace {
-  std::vector<std::string> members;  // member paths inside the file, outermost first
+  std::vector<std::string> members{};  // member paths inside the file, outermost first
   uint32_t page = 0;                 // PDF page, 1-based; 0: none
   uint32_t slide = 0;                // presentation slide, 1-based; 0: none
-  std::string sheet;                 // spreadsheet sheet name
-  std::string cell;                  // spreadsheet cell, for example "B12"
+  std::string sheet{};               // spreadsheet sheet name
+  std::string cell{};                // spreadsheet cell, for example "B12"
 
   bool Empty() const { return members.empty() && page == 0 && slide == 0 && sheet.empty() && cell.empty(); }
   bool operator==(const TextPlace&) const = default;

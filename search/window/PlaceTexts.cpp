@@ -4,11 +4,12 @@
 
 namespace window {
 
-std::string WhereText(const extract::TextPlace& where) {
+std::string WhereText(const extract::TextPlace& where, const std::string& fileName) {
   std::vector<std::string> parts;
   if (!where.members.empty()) {
-    std::string chain = "in ";
-    for (size_t i = 0; i < where.members.size(); ++i) chain += (i ? " › " : "") + where.members[i];
+    std::string chain = "in " + fileName;
+    for (size_t i = 0; i < where.members.size(); ++i)
+      chain += (i || !fileName.empty() ? " › " : "") + where.members[i];
     parts.push_back(chain);
   }
   if (where.page) parts.push_back("Seite " + std::to_string(where.page));

@@ -10,8 +10,8 @@
 namespace window {
 
 // "in briefe.zip › 2026/mahnung.txt, Seite 3", "Tabelle Kosten, Zelle B12", "Folie 2"; empty for
-// a plain file.
-std::string WhereText(const extract::TextPlace& where);
+// a plain file. A member chain starts with fileName (the archive of the row), where one is given.
+std::string WhereText(const extract::TextPlace& where, const std::string& fileName = {});
 
 // "1 Fundstelle", "12 Fundstellen"; with more, "mehr als 1000 Fundstellen – die ersten 1000
 // gezeigt"; while the file is still read, the count so far followed by " …".

@@ -116,7 +116,7 @@ void PlacesPane::AddSeparatorIfGap(QTextCursor& cursor, uint64_t firstLine) {
 }
 
 void PlacesPane::AddPlace(QTextCursor& cursor, const places::Place& place) {
-  const std::string where = WhereText(place.where);
+  const std::string where = WhereText(place.where, m_fileName);
   if (where != m_lastWhere) {
     // Lines count anew within each page, sheet or member.
     NewBlock(cursor);

@@ -34,6 +34,8 @@ class PlacesPane : public QWidget {
   // The file is read to its end (or to the most places shown: more).
   void FinishPlaces(bool more);
   void SetNote(const QString& note);
+  // The name of the row's file, which a chain of archive members starts with.
+  void SetFileName(std::string name) { m_fileName = std::move(name); }
 
   // The next / previous hit becomes the current one and is scrolled into view. False when there is
   // none in that direction.
@@ -75,6 +77,7 @@ class PlacesPane : public QWidget {
   bool m_empty = true;  // nothing written since the last Clear
   std::optional<uint64_t> m_lastLine;
   std::string m_lastWhere;
+  std::string m_fileName;  // of the row, first in a member chain
 };
 
 }  // namespace window

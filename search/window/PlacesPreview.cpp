@@ -9,6 +9,7 @@
 #include <QSplitter>
 #include <algorithm>
 
+#include "platform/core/PathSplit.h"
 #include "platform/gui/ShellExecute.h"
 #include "search/results/ResultList.h"
 #include "search/window/PlaceTexts.h"
@@ -147,6 +148,7 @@ void PlacesPreview::Restart() {
   const dirreader::FoundEntry entry =
       found != m_rows.end() ? found->second : dirreader::FoundEntry::FromTyp(row.Tag(), 0);
   if (entry.IsFolder()) return m_pane->Clear(Q(kNoteFolder));
+  m_pane->SetFileName(std::string(platform::LastName(entry.path)));
   m_pane->Clear(m_run->criteria.HasContentTest() ? QString::fromStdString(PlaceCountText(0, false, true)) : QString());
 
   PlacesJob job;

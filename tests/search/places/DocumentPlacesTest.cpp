@@ -31,9 +31,9 @@ std::string HitText(const Place& place) {
   return place.text.substr(place.hits[0].first, place.hits[0].second - place.hits[0].first);
 }
 
-TextPlace Members(std::vector<std::string> members) { return TextPlace{std::move(members)}; }
-TextPlace Page(uint32_t page) { return TextPlace{{}, page}; }
-TextPlace Slide(uint32_t slide) { return TextPlace{{}, 0, slide}; }
+TextPlace Members(std::vector<std::string> members) { return TextPlace{.members = std::move(members)}; }
+TextPlace Page(uint32_t page) { return TextPlace{.page = page}; }
+TextPlace Slide(uint32_t slide) { return TextPlace{.slide = slide}; }
 TextPlace Sheet(std::string sheet, std::string cell) { return TextPlace{{}, 0, 0, std::move(sheet), std::move(cell)}; }
 
 class DocumentPlaces : public testing::Test {

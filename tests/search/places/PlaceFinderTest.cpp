@@ -135,7 +135,9 @@ void ExpectPlaces(const std::vector<Place>& got, const std::vector<Expected>& wa
     SCOPED_TRACE("place " + std::to_string(i));
     EXPECT_EQ(got[i].line, want[i].line);
     EXPECT_EQ(got[i].offset, want[i].offset);
-    if (wholeText) EXPECT_EQ(got[i].text, want[i].text);
+    if (wholeText) {
+      EXPECT_EQ(got[i].text, want[i].text);
+    }
     ASSERT_EQ(got[i].hits.size(), want[i].hitTexts.size());
     for (size_t k = 0; k < want[i].hitTexts.size(); ++k) {
       const auto [begin, end] = got[i].hits[k];
@@ -309,7 +311,8 @@ TEST(PlaceFinder, MostPlacesThenMore) {
 TEST(PlaceFinder, SixteenBitTextAtAnOddOffsetCountsItsOwnLines) {
   TestDir dir;
   // One stray byte, then 16-bit text: its units stand at odd offsets.
-  const std::string bytes = "\x01" + Encode(U"one\ntwo bär\n", Store::Utf16);
+  std::string bytes(1, '\x01');
+  bytes += Encode(U"one\ntwo bär\n", Store::Utf16);
   const std::string path = dir.File("f.txt", bytes);
   const std::vector<Place> got =
       PlacesOf(path, SearchCriteria::FromUtf8Input("BÄR", TextMode::Unicode, false), TextMode::Unicode);

@@ -18,6 +18,9 @@ TEST(PlaceTexts, WhereNamesMembersPagesSlidesSheetsAndCells) {
       {{.members = {"akten.zip", "bericht.pdf"}, .page = 7}, "in akten.zip › bericht.pdf, Seite 7"},
   };
   for (const Case& c : cases) EXPECT_EQ(window::WhereText(c.where), c.text);
+  // The pane names the row's archive first.
+  EXPECT_EQ(window::WhereText({.members = {"2026/mahnung.txt"}}, "briefe.zip"), "in briefe.zip › 2026/mahnung.txt");
+  EXPECT_EQ(window::WhereText({.page = 3}, "bericht.pdf"), "Seite 3");
 }
 
 TEST(PlaceTexts, CountSaysHowManyAndWhenThereAreMore) {

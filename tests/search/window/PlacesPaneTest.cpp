@@ -288,7 +288,7 @@ TEST_F(PlacesPaneTest, DocumentsAndArchivesShowWhereInsideTheHitsAre) {
   Search("*.*", m_tree.Path("d"), "mahnung");
   SelectRow(zip);
   ASSERT_TRUE(WaitUntilRead());
-  EXPECT_EQ(CopiedText(), "in akten.tar.gz \xE2\x80\xBA 2026/mahnung.txt\n     1: Zweite Mahnung: bitte zahlen Sie bis Freitag.");
+  EXPECT_EQ(CopiedText(), "in akten.zip \xE2\x80\xBA akten.tar.gz \xE2\x80\xBA 2026/mahnung.txt\n     1: Zweite Mahnung: bitte zahlen Sie bis Freitag.");
 }
 
 }  // namespace
