@@ -4,8 +4,11 @@
 #include <unistd.h>
 
 #include <QCheckBox>
+#include <QTest>
+#include <atomic>
 #include <map>
 
+#include "dirreader/CBApiDir.h"
 #include "support/ini/IniStorage.h"
 #include "tests/search/window/WindowFixture.h"
 
@@ -28,6 +31,31 @@ class ShelfReader : public extract::DocumentReader {
 
  private:
   const std::map<std::string, std::pair<std::string, extract::ReadOutcome>>& m_shelf;
+};
+
+// Stands in for the helper on a document without end: it streams text without the hit until the
+// run's cancel flag is set, as the helper client does before it kills its helper.
+class EndlessReader : public extract::DocumentReader {
+ public:
+  EndlessReader(const std::atomic<bool>* cancel, std::atomic<long>& pieces, std::atomic<int>& ended)
+      : m_cancel(cancel), m_pieces(pieces), m_ended(ended) {}
+  extract::ReadOutcome ReadDocument(int, extract::Format, const extract::TextPlace& place,
+                                    extract::ContentSink& sink) override {
+    extract::ReadOutcome outcome = extract::ReadOutcome::Cancelled;
+    if (sink.Begin(extract::StreamKind::Text, place)) {
+      while (!(m_cancel && m_cancel->load())) {
+        ++m_pieces;
+        if (!sink.Data("eine Seite ohne das gesuchte Wort\n")) break;
+      }
+    }
+    ++m_ended;
+    return outcome;
+  }
+
+ private:
+  const std::atomic<bool>* m_cancel;
+  std::atomic<long>& m_pieces;
+  std::atomic<int>& m_ended;
 };
 
 class DocumentsTest : public WindowFixture {
@@ -62,6 +90,28 @@ TEST_F(DocumentsTest, DocumentsAreSearchedAndTheUnreadableOnesCountedInTheStatus
   EXPECT_EQ(RowNamesUnder(tree.Root()), (std::set<std::string>{"notiz.txt"}));
   EXPECT_EQ(Status(), "1 Dateien gefunden");
   EXPECT_TRUE(w.lblStat()->toolTip().isEmpty());
+}
+
+// Stop in the middle of a document ends its reading at once: the run ends, nothing is listed and
+// nothing counted as unreadable.
+TEST_F(DocumentsTest, StopEndsTheReadingOfADocument) {
+  TestDir tree;
+  tree.File("endlos.pdf", "%PDF-1.4 endlos");
+  std::atomic<long> pieces{0};
+  std::atomic<int> ended{0};
+  F_SONDRL& w = Window();
+  w.SetDocumentReaders([&](const std::atomic<bool>* cancel) {
+    return std::make_unique<EndlessReader>(cancel, pieces, ended);
+  });
+  DuringWalk([&] { QTest::mouseClick(w.cmdStop(), Qt::LeftButton); }, [&] { return pieces > 1000; });
+  Search("*.*", tree.Root(), "rechnung");
+  EXPECT_TRUE(w.AD().Cancel());
+  EXPECT_GT(pieces, 1000);
+  EXPECT_EQ(ended, 1) << "the reading was ended";
+  EXPECT_TRUE(Rows().empty());
+  EXPECT_EQ(Status(), "0 Dateien gefunden");
+  EXPECT_TRUE(w.lblStat()->toolTip().isEmpty());
+  EXPECT_TRUE(w.cmdStart()->isEnabled());
 }
 
 TEST_F(DocumentsTest, BothBoxesAreKeptInTheSettingsFile) {
