@@ -34,6 +34,20 @@ bool IsHiddenDestination(std::string_view word) {
     if (h == word) return true;
   return false;
 }
+
+bool TableDriven(UConverter* converter) {
+  switch (ucnv_getType(converter)) {
+    case UCNV_SBCS:
+    case UCNV_DBCS:
+    case UCNV_MBCS:
+    case UCNV_LATIN_1:
+    case UCNV_US_ASCII:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 RtfReader::RtfReader(TextEmitter& out) : m_out(out), m_groups(1) { SetCodePage(1252); }
@@ -47,6 +61,13 @@ void RtfReader::SetCodePage(long page) {
   for (std::string name : {"windows-" + std::to_string(page), "cp" + std::to_string(page), "ibm-" + std::to_string(page)}) {
     UErrorCode status = U_ZERO_ERROR;
     UConverter* converter = ucnv_open(name.c_str(), &status);
+    // Only the table-driven code pages RTF documents use; ICU's algorithmic converters behind
+    // some numbers (SCSU, BOCU-1, UTF-7, ISO-2022 …) are stateful, and SCSU never returns on
+    // some input.
+    if (converter && !TableDriven(converter)) {
+      ucnv_close(converter);
+      continue;
+    }
     if (U_SUCCESS(status) && converter) {
       if (m_converter) ucnv_close(m_converter);
       m_converter = converter;
@@ -261,6 +282,7 @@ void RtfReader::FlushBytes() {
   std::string utf8;
   if (m_converter) {
     UErrorCode status = U_ZERO_ERROR;
+    ucnv_reset(m_converter);
     icu::UnicodeString text(m_bytes.data(), static_cast<int32_t>(m_bytes.size()), m_converter, status);
     if (U_SUCCESS(status)) text.toUTF8String(utf8);
   }

@@ -105,6 +105,12 @@ TEST(ReadDocumentText, HostileAndBrokenDocuments) {
   } cases[] = {
       {"", Format::Rtf, ReadOutcome::Read},
       {"{\\rtf1 {{{{{{{{ \\u-2000 \\bin999999999", Format::Rtf, ReadOutcome::Read},
+      // A code page number that names one of ICU's algorithmic converters (SCSU) is not used: on
+      // these bytes SCSU never returned.
+      {"{\\rtf1\\ansi\\ansicpg1212 ^f\\'ff\\'ff\\'ff\\'ff\\'ff\\'ff\\'ff\\'ff\\'00\\'00\\'ff\\'ff\\'ff\\'ff"
+       "\\'0b^a\\'00\\'e0`\\'00\\'00\\'ff\\'ff\\'fbe.ff\\'00\\'e0\\'84\\'a3\\'d5\\'91\\'9d\\'96\\'ff\\'02\\'9bs\\'ffkeis"
+       "\\'ff\\'ff\\'ff\\'ff\\'ff\\'ff\\'ff\\'ff\\'ff\\'ff\\'ff\\'ff\\'ff\\'ff\\'ff}",
+       Format::Rtf, ReadOutcome::Read},
       {nesting, Format::FlatOpenDocument, ReadOutcome::Damaged},
       {laughs, Format::FlatOpenDocument, ReadOutcome::Damaged},
       {"<office:document", Format::FlatOpenDocument, ReadOutcome::Damaged},
