@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/core/NameCase.h"
+
 void AppendJsonString(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
   out += '"';
@@ -28,24 +30,9 @@ void AppendJsonString(std::string& out, std::string_view text) {
 }
 
 bool IsUtf8(std::string_view bytes) {
-  for (size_t i = 0; i < bytes.size();) {
-    const auto c = static_cast<unsigned char>(bytes[i]);
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    const int extra = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
-    if (extra < 0 || i + static_cast<size_t>(extra) >= bytes.size()) return false;
-    char32_t cp = c & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-      const auto cc = static_cast<unsigned char>(bytes[i + static_cast<size_t>(k)]);
-      if ((cc & 0xC0) != 0x80) return false;
-      cp = cp << 6 | (cc & 0x3F);
-    }
-    static constexpr char32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    i += 1 + static_cast<size_t>(extra);
-  }
+  // NextUnit gives a byte that starts no character as 0xDC00 + byte, never a real character.
+  for (size_t i = 0; i < bytes.size();)
+    if (const char32_t cp = namecase::NextUnit(bytes, i); cp >= 0xDC80 && cp <= 0xDCFF) return false;
   return true;
 }
 

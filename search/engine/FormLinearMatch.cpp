@@ -40,6 +40,11 @@ LinearFormMatcher::LinearFormMatcher(const TextForm& form) : m_encoding(form.enc
   }
 }
 
+// A lone surrogate is no character: it matches no position.
+uint32_t LinearFormMatcher::Utf16Class(char32_t cp) const {
+  return cp >= 0xD800 && cp <= 0xDFFF ? kNoClass : ClassOf(cp);
+}
+
 uint32_t LinearFormMatcher::ClassOf(char32_t cp) const {
   auto it = m_class.find(cp);
   return it == m_class.end() ? kNoClass : it->second;
@@ -79,23 +84,12 @@ void LinearFormMatcher::Occurrences(const unsigned char* data, size_t size,
                                     std::vector<std::pair<size_t, size_t>>& out) const {
   if (m_pattern.empty()) return;
   if (m_encoding == FormEncoding::Utf16LE) {
-    auto unit = [&](size_t i) -> char32_t { return data[i] | static_cast<char32_t>(data[i + 1]) << 8; };
     for (size_t start = 0; start < 2; ++start) {
       Kmp kmp{m_pattern, m_fail};
       Starts starts(m_pattern.size());
       for (size_t i = start; i + 1 < size;) {
-        const size_t at = i;
-        char32_t u = unit(i);
-        i += 2;
-        char32_t cp = u;
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < size && unit(i) >= 0xDC00 && unit(i) <= 0xDFFF) {
-          cp = 0x10000 + ((u - 0xD800) << 10) + (unit(i) - 0xDC00);
-          i += 2;
-        } else if (u >= 0xD800 && u <= 0xDFFF) {
-          cp = 0xFFFFFFFF;
-        }
-        starts.Push(at);
-        if (kmp.Feed(cp == 0xFFFFFFFF ? kNoClass : ClassOf(cp))) out.emplace_back(starts.OfMatch(), i);
+        starts.Push(i);
+        if (kmp.Feed(Utf16Class(namecase::NextUtf16Unit(data, size, i)))) out.emplace_back(starts.OfMatch(), i);
       }
     }
     return;
@@ -122,19 +116,8 @@ void LinearFormMatcher::Occurrences(const unsigned char* data, size_t size,
 bool LinearFormMatcher::OccursUtf16(const unsigned char* data, size_t size) const {
   for (size_t start = 0; start < 2; ++start) {
     Kmp kmp{m_pattern, m_fail};
-    auto unit = [&](size_t i) -> char32_t { return data[i] | static_cast<char32_t>(data[i + 1]) << 8; };
-    for (size_t i = start; i + 1 < size;) {
-      char32_t u = unit(i);
-      i += 2;
-      char32_t cp = u;
-      if (u >= 0xD800 && u <= 0xDBFF && i + 1 < size && unit(i) >= 0xDC00 && unit(i) <= 0xDFFF) {
-        cp = 0x10000 + ((u - 0xD800) << 10) + (unit(i) - 0xDC00);
-        i += 2;
-      } else if (u >= 0xD800 && u <= 0xDFFF) {
-        cp = 0xFFFFFFFF;  // a lone surrogate is no character
-      }
-      if (kmp.Feed(cp == 0xFFFFFFFF ? kNoClass : ClassOf(cp))) return true;
-    }
+    for (size_t i = start; i + 1 < size;)
+      if (kmp.Feed(Utf16Class(namecase::NextUtf16Unit(data, size, i)))) return true;
   }
   return false;
 }

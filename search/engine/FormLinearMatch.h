@@ -28,6 +28,7 @@ class LinearFormMatcher {
 
   bool OccursUtf16(const unsigned char* data, size_t size) const;
   uint32_t ClassOf(char32_t cp) const;
+  uint32_t Utf16Class(char32_t cp) const;
 
   FormEncoding m_encoding = FormEncoding::Windows1252;
   std::unordered_map<char32_t, uint32_t> m_class;

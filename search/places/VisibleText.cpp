@@ -23,16 +23,7 @@ void AppendVisible(std::string& out, const unsigned char* data, size_t size, Lin
         namecase::AppendUtf8(out, 0xFFFD);
         break;
       }
-      char32_t u = data[i] | static_cast<char32_t>(data[i + 1]) << 8;
-      i += 2;
-      if (u >= 0xD800 && u <= 0xDBFF && i + 1 < size) {
-        const char32_t low = data[i] | static_cast<char32_t>(data[i + 1]) << 8;
-        if (low >= 0xDC00 && low <= 0xDFFF) {
-          u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
-          i += 2;
-        }
-      }
-      namecase::AppendUtf8(out, VisibleChar(u));
+      namecase::AppendUtf8(out, VisibleChar(namecase::NextUtf16Unit(data, size, i)));
     }
     return;
   }
