@@ -55,6 +55,22 @@ std::string PageText::TakeComposed() {
   return out;
 }
 
+bool PageStreams::Page(uint32_t number, PageText& page, bool read) {
+  if (read) ++m_pagesRead;
+  if (!page.HasText()) {
+    page.TakeComposed();
+    return true;
+  }
+  m_anyText = true;
+  m_place.page = number;
+  return SendTextStream(m_sink, m_place, page.TakeComposed());
+}
+
+ReadOutcome PageStreams::Outcome() const {
+  if (m_anyText) return ReadOutcome::Read;
+  return m_pagesRead > 0 ? ReadOutcome::NoText : ReadOutcome::Damaged;
+}
+
 bool SendTextStream(ContentSink& sink, const TextPlace& place, std::string_view text) {
   if (!sink.Begin(StreamKind::Text, place)) return false;
   while (!text.empty()) {

@@ -1,12 +1,14 @@
 #pragma once
 // The text of one page as the search sees it: the ligatures U+FB00 to U+FB06 count as their
 // letters, soft hyphens are dropped, the whole is composed (NFC) and handed on as UTF-8.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include <unicode/unistr.h>
 
 #include "extract/ContentSink.h"
+#include "extract/ReadOutcome.h"
 #include "extract/TextPlace.h"
 
 namespace extract::helper {
@@ -28,6 +30,24 @@ class PageText {
 // Hands one text stream to sink: Begin, pieces of at most kMaxPiece bytes cut between
 // characters, End. False when the sink wants no more.
 bool SendTextStream(ContentSink& sink, const TextPlace& place, std::string_view text);
+
+// The pages of one PDF handed on in order, each page with text as a text stream of its own at its
+// page number, and what the whole document came to.
+class PageStreams {
+ public:
+  PageStreams(ContentSink& sink, const TextPlace& place) : m_sink(sink), m_place(place) {}
+  // Page `number` (1-based) was collected into page (read: without an error). False when the sink
+  // wants no more.
+  bool Page(uint32_t number, PageText& page, bool read);
+  // Read once a page had text; NoText when pages were read but none had; Damaged when none was.
+  ReadOutcome Outcome() const;
+
+ private:
+  ContentSink& m_sink;
+  TextPlace m_place;
+  bool m_anyText = false;
+  int m_pagesRead = 0;
+};
 
 // Loads the normalization data, before the sandbox closes the door to files.
 void WarmTextNormalization();

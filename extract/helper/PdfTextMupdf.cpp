@@ -116,24 +116,14 @@ ReadOutcome ReadPages(fz_context* ctx, fz_document* doc, const TextPlace& place,
   int error = FZ_ERROR_NONE;
   int pages = CountPages(ctx, doc, error);
   if (pages < 0) return Failure(error);
-  bool anyText = false;
-  int pagesRead = 0;
+  PageStreams streams(sink, place);
   PageText page;
-  TextPlace pagePlace = place;
   for (int i = 0; i < pages; ++i) {
     error = CollectPageAt(ctx, doc, i, page);
     if (error == FZ_ERROR_MEMORY) return ReadOutcome::Overrun;
-    if (error == FZ_ERROR_NONE) ++pagesRead;
-    if (!page.HasText()) {
-      page.TakeComposed();
-      continue;
-    }
-    anyText = true;
-    pagePlace.page = static_cast<uint32_t>(i + 1);
-    if (!SendTextStream(sink, pagePlace, page.TakeComposed())) return ReadOutcome::Read;
+    if (!streams.Page(static_cast<uint32_t>(i + 1), page, error == FZ_ERROR_NONE)) return ReadOutcome::Read;
   }
-  if (anyText) return ReadOutcome::Read;
-  return pagesRead > 0 ? ReadOutcome::NoText : ReadOutcome::Damaged;
+  return streams.Outcome();
 }
 
 }  // namespace

@@ -43,26 +43,16 @@ ReadOutcome ReadDocument(const char* data, size_t size, const TextPlace& place, 
   if (!doc) return ReadOutcome::Damaged;
   if (doc->is_locked()) return ReadOutcome::Encrypted;
   int pages = doc->pages();
-  bool anyText = false;
-  int pagesRead = 0;
+  PageStreams streams(sink, place);
   PageText page;
-  TextPlace pagePlace = place;
   for (int i = 0; i < pages; ++i) {
     std::unique_ptr<poppler::page> p(doc->create_page(i));
     if (!p) continue;
-    ++pagesRead;
     poppler::ustring text = p->text();
     page.AppendUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
-    if (!page.HasText()) {
-      page.TakeComposed();
-      continue;
-    }
-    anyText = true;
-    pagePlace.page = static_cast<uint32_t>(i + 1);
-    if (!SendTextStream(sink, pagePlace, page.TakeComposed())) return ReadOutcome::Read;
+    if (!streams.Page(static_cast<uint32_t>(i + 1), page, true)) return ReadOutcome::Read;
   }
-  if (anyText) return ReadOutcome::Read;
-  return pagesRead > 0 ? ReadOutcome::NoText : ReadOutcome::Damaged;
+  return streams.Outcome();
 }
 
 }  // namespace
