@@ -10,6 +10,7 @@
 #include "extract/helper/HelperClient.h"
 #include "search/places/PlaceFinder.h"
 #include "search/places/StreamPlaces.h"
+#include "tests/common/CollectPlaces.h"
 
 namespace {
 
@@ -18,13 +19,7 @@ using extract::TextPlace;
 using places::Place;
 using places::PlaceOutcome;
 
-struct Collect : places::PlaceSink {
-  std::vector<Place> places;
-  bool Take(Place&& place) override {
-    places.push_back(std::move(place));
-    return true;
-  }
-};
+using Collect = CollectPlaces;
 
 std::string HitText(const Place& place) {
   if (place.hits.empty()) return {};

@@ -9,6 +9,7 @@
 
 #include "platform/core/NameCase.h"
 #include "search/places/VisibleText.h"
+#include "tests/common/CollectPlaces.h"
 #include "tests/common/TestDir.h"
 
 namespace {
@@ -18,13 +19,7 @@ using places::PlaceFinder;
 using places::PlaceOptions;
 using places::PlaceOutcome;
 
-struct Collect : places::PlaceSink {
-  std::vector<Place> places;
-  bool Take(Place&& place) override {
-    places.push_back(std::move(place));
-    return true;
-  }
-};
+using Collect = CollectPlaces;
 
 enum class Store { Cp1252, Utf8Nfc, Utf8Nfd, Utf16 };
 
