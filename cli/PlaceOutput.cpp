@@ -183,7 +183,10 @@ struct PlacesNote : dirreader::EntryNote {
   ~PlacesNote() override { held->fetch_sub(text.size(), std::memory_order_relaxed); }
 };
 
-constexpr size_t kNoteBound = 256 * 1024;
+// A file with more output than one note holds is rendered again by the printer in its turn (and a
+// document read again there, by a helper of the printer's): large enough for the places of the
+// longest manuals, small enough that every worker may hold one while it renders.
+constexpr size_t kNoteBound = 4u << 20;
 constexpr size_t kHeldBound = 64u << 20;
 
 class PlacesFollowUp : public HitFollowUp {
@@ -199,6 +202,8 @@ class PlacesFollowUp : public HitFollowUp {
     if (m_mode != TextMode::Normal) return std::nullopt;
     return m_context + 1;
   }
+
+  void UseDocuments(extract::DocumentReader* documents) override { m_renderer.UseDocuments(documents); }
 
   void Listed(dirreader::FoundEntry& entry, const HitStart& start, const std::atomic<bool>& cancel) override {
     if (m_held->load(std::memory_order_relaxed) >= kHeldBound) return;
@@ -233,6 +238,12 @@ PlaceRenderer::PlaceRenderer(PreparedSearch search, TextMode mode, PlaceOutputOp
 }
 
 PlaceRenderer::~PlaceRenderer() = default;
+
+void PlaceRenderer::UseDocuments(extract::DocumentReader* documents) {
+  if (!m_finder || m_documentsMade) return;
+  m_documentsMade = true;
+  m_finder->SetDocumentReader(documents);
+}
 
 void PlaceRenderer::RenderEntryOnly(const dirreader::FoundEntry& entry, std::string& out) const {
   if (m_options.format == PlaceFormat::Where) {

@@ -38,6 +38,10 @@ class PlaceRenderer {
               const std::function<bool(std::string&)>& spill, const std::atomic<bool>* cancel = nullptr,
               const HitStart& start = {});
 
+  // Reads documents through the given reader (a worker's own) instead of making one; none: the
+  // renderer reads no documents.
+  void UseDocuments(extract::DocumentReader* documents);
+
  private:
   void RenderEntryOnly(const dirreader::FoundEntry& entry, std::string& out) const;
 

@@ -130,7 +130,7 @@ void CheckPool::Work(bool added) {
   scanner.SetExtraction(m_extraction);
   scanner.SetCancelFlag(&m_cancel);
   std::unique_ptr<HitFollowUp> followUp = m_followUp ? m_followUp() : nullptr;
-  if (followUp && followUp->LinesToKeep()) scanner.CountLines(*followUp->LinesToKeep());
+  if (followUp) AttachFollowUp(*followUp, scanner);
   bool cold = false;
   scanner.SetColdReadNotice([&cold] { cold = true; });
   WalkOrderBuffer::Run run;
@@ -146,14 +146,7 @@ void CheckPool::Work(bool added) {
       } catch (const std::bad_alloc&) {
         answer = FileAnswer::OutOfResources;
       }
-      if (followUp && answer == FileAnswer::Holds && !m_cancel.load(std::memory_order_relaxed)) {
-        // Without its note the output does the work itself, in its turn.
-        try {
-          followUp->Listed(entry, scanner.WhereHitsStart(), m_cancel);
-        } catch (const std::bad_alloc&) {
-          entry.note.reset();
-        }
-      }
+      if (followUp && answer == FileAnswer::Holds) FollowHit(*followUp, scanner, entry, m_cancel);
       NoteAnswer(cold);
       m_entries.Answer(run.index[i], answer);
     }

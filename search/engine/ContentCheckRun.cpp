@@ -38,6 +38,8 @@ ContentCheckRun::ContentCheckRun(dirreader::CBApiDir& reader, const SearchCriter
     m_scanner->SetCancel([this] { return Ended(); });
     m_scanner->SetExtraction(std::move(extraction));
     m_scanner->SetCancelFlag(&m_cancel);
+    m_followUp = followUp ? followUp() : nullptr;
+    if (m_followUp) AttachFollowUp(*m_followUp, *m_scanner);
     return;
   }
   m_earlierYield = platform::SetYieldHook([this] {
@@ -107,6 +109,7 @@ void ContentCheckRun::CheckInline(dirreader::FoundEntry&& entry) {
         return;
     }
     if (Ended()) return;
+    if (m_followUp) FollowHit(*m_followUp, *m_scanner, entry, m_cancel);
   }
   Output(std::move(entry));
 }

@@ -33,8 +33,8 @@ class ContentCheckRun : public dirreader::EntrySink {
  public:
   // Becomes the reader's entry sink until it is destroyed.
   // documents: where each scanner gets its reader of documents; none: the helper processes.
-  // followUp: what the workers do for each file that holds the text (HitFollowUp); the inline
-  // check does nothing of it.
+  // followUp: what the workers (or the inline check) do for each file that holds the text
+  // (HitFollowUp), with the reader of documents of their own scanner.
   ContentCheckRun(dirreader::CBApiDir& reader, const SearchCriteria& criteria, CheckThreads threads,
                   dirreader::EntrySink& output, WalkOrderBuffer::Limits limits = {},
                   DocumentReaderFactory documents = {}, HitFollowUpFactory followUp = {});
@@ -77,6 +77,7 @@ class ContentCheckRun : public dirreader::EntrySink {
   bool m_ended = false;
   std::optional<std::string> m_outOfResources;
   std::unique_ptr<ContentScanner> m_scanner;  // without a pool, with a text
+  std::unique_ptr<HitFollowUp> m_followUp;    // the inline check's, after its scanner
   std::unique_ptr<WalkOrderBuffer> m_entries;  // with a pool
   std::unique_ptr<CheckPool> m_pool;  // after m_entries: its workers stop first
   std::vector<dirreader::FoundEntry> m_ready;  // answered at the head, to hand on

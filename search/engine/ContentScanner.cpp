@@ -272,12 +272,17 @@ extract::Format ContentScanner::FormatToRead(int fd, const unsigned char* first,
   return extract::Format::Plain;
 }
 
+extract::DocumentReader* ContentScanner::Documents() {
+  if (!m_documentsMade && m_extraction && m_extraction->options.documents) {
+    m_documentsMade = true;
+    if (m_extraction->readers) m_documents = m_extraction->readers(m_cancelFlag);
+  }
+  return m_documents.get();
+}
+
 bool ContentScanner::ReadExtracted(int fd, extract::Format format) {
   const Extraction& extraction = *m_extraction;
-  if (!m_documentsMade && extraction.options.documents) {
-    m_documentsMade = true;
-    if (extraction.readers) m_documents = extraction.readers(m_cancelFlag);
-  }
+  Documents();
   StreamSearchSink sink(m_searcher.get(), extraction.text.get(), [this] {
     Yield();
     return Cancelled();

@@ -110,6 +110,11 @@ class ContentScanner {
 
   void ReleaseFolders();
 
+  // The scanner's one reader of documents (made on first use, with the cancel flag set by then),
+  // shared with what follows a hit on the same thread, so that a worker has one helper. None
+  // when documents are not read.
+  extract::DocumentReader* Documents();
+
   // After a file was found to hold the text: how many of its first bytes hold no whole occurrence
   // (those read before the piece in which it was found), so that the places of its hits need not be
   // looked for there; with CountLines also a line start before them.

@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
 
+#include "platform/core/DirSearch.h"
 #include "platform/core/PathSplit.h"
 #include "search/places/HitWalk.h"
 #include "search/places/LineTracker.h"
@@ -22,23 +24,40 @@ namespace places {
 
 namespace {
 
+struct FdCloser {
+  int fd;
+  ~FdCloser() {
+    if (fd >= 0) close(fd);
+  }
+};
+
 // Opened as the content check opens: only regular files, and where the walk saw a regular file
-// without following a link put in its place since. -1 when there is nothing to read.
+// without following a link put in its place since. A path too long for one call is looked up in
+// its opened folder. -1 when there is nothing to read.
 int OpenRegular(const dirreader::FoundEntry& entry, struct stat& st) {
   const std::string& path = entry.path;
   if (path.empty() || path.back() == platform::kPathSeparator || entry.IsFolder() ||
       entry.kind == dirreader::EntryKind::Other)
     return -1;
+  int at = AT_FDCWD;
+  const char* name = path.c_str();
+  FdCloser folder{-1};
+  if (path.size() >= PATH_MAX) {
+    folder.fd = platform::OpenFolder(std::string(platform::ParentFolder(path)));
+    if (folder.fd < 0) return -1;
+    at = folder.fd;
+    name = path.c_str() + (path.size() - platform::AfterLastSeparator(path).size());
+  }
   constexpr int kOpenFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   int fd = -1;
   if (entry.KnownRegular()) {
-    fd = open(path.c_str(), kOpenFlags | O_NOFOLLOW);
+    fd = openat(at, name, kOpenFlags | O_NOFOLLOW);
     if (fd < 0 && errno != ELOOP) return -1;
   }
   if (fd < 0) {
     // A FIFO or a device is never opened: it could block or do anything.
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
-    fd = open(path.c_str(), kOpenFlags);
+    if (fstatat(at, name, &st, 0) != 0 || !S_ISREG(st.st_mode)) return -1;
+    fd = openat(at, name, kOpenFlags);
     if (fd < 0) return -1;
   }
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -47,11 +66,6 @@ int OpenRegular(const dirreader::FoundEntry& entry, struct stat& st) {
   }
   return fd;
 }
-
-struct FdCloser {
-  int fd;
-  ~FdCloser() { close(fd); }
-};
 
 // A read that retries on EINTR and gives up non-blocking mode where a file system takes it
 // literally; -1 on failure.

@@ -14,6 +14,7 @@
 
 #include "cli/JsonText.h"
 #include "tests/cli/RunProgram.h"
+#include "tests/platform/core/DeepTree.h"
 #include "tests/common/TestDir.h"
 
 namespace {
@@ -210,6 +211,22 @@ TEST(CliWhere, ColourOnATerminalUnlessNoColorAndAlwaysWins) {
   // JSON is never coloured.
   EXPECT_EQ(RunOnTerminal({"--json", "--color=always", "-t", "wort", dir.Path()}).find('\x1b'),
             std::string::npos);
+}
+
+// A file whose path is longer than one system call takes is listed, and so are its places.
+TEST(CliPlaces, APathLongerThanTheLimitGetsItsPlaces) {
+  TestDir dir;
+  const std::string part(200, 'd');
+  const std::string bottom = deeptree::Make(dir.Root(), part, 25, "lang.txt");
+  ASSERT_GT(bottom.size(), static_cast<size_t>(PATH_MAX));
+  const Result json = RunProgram({"--json", "-t", "deep", dir.Root()});
+  const std::vector<QJsonObject> lines = JsonLines(json.out);
+  ASSERT_EQ(lines.size(), 1u) << json.out;
+  EXPECT_EQ(PathOf(lines[0]), bottom + "/lang.txt");
+  EXPECT_EQ(lines[0]["line"].toInt(), 1);
+  const Result where = RunProgram({"--where", "-t", "deep", dir.Root()});
+  EXPECT_NE(where.out.find("lang.txt:1:"), std::string::npos) << where.out;
+  deeptree::Remove(dir.Root(), part);
 }
 
 TEST(CliPlaces, UsageErrors) {

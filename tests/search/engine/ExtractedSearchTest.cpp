@@ -2,6 +2,7 @@
 // streams, and the content check that reads a document when its bytes do not hold the text. The
 // reader of documents is a stand-in here; the helper process is not the point.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -240,6 +241,50 @@ TEST(DocumentsInTheContentCheck, NeitherByteListsNorNameOnlySearchesReadDocument
   }
   EXPECT_EQ(shelf.reads, 0);
   EXPECT_EQ(shelf.readers, 0);
+}
+
+// What follows a hit (the command line's places) reads documents through its worker's reader:
+// one reader, so one helper process, per worker, and the inline check's one.
+TEST(DocumentsInTheContentCheck, WhatFollowsAHitUsesTheReaderOfItsWorker) {
+  TestDir dir;
+  for (int i = 0; i < 6; ++i) dir.File("d" + std::to_string(i) + ".pdf", "%PDF-1.4 text");
+  Shelf shelf;
+  shelf.documents = {{"text", {"Die Rechnung"}}};
+  struct ReadAgain : HitFollowUp {
+    Shelf& shelf;
+    extract::DocumentReader* documents = nullptr;
+    explicit ReadAgain(Shelf& s) : shelf(s) {}
+    void UseDocuments(extract::DocumentReader* reader) override { documents = reader; }
+    void Listed(dirreader::FoundEntry& entry, const HitStart&, const std::atomic<bool>&) override {
+      ASSERT_NE(documents, nullptr);
+      struct Discard : extract::ContentSink {
+        bool Begin(StreamKind, const extract::TextPlace&) override { return true; }
+        bool Data(std::string_view) override { return true; }
+        bool End() override { return true; }
+      } discard;
+      const int fd = open(entry.path.c_str(), O_RDONLY | O_CLOEXEC);
+      documents->ReadDocument(fd, extract::Format::Pdf, {}, discard);
+      close(fd);
+    }
+  };
+  for (unsigned workers : kWorkerCounts) {
+    SCOPED_TRACE(workers);
+    shelf.reads = 0;
+    shelf.readers = 0;
+    dirreader::CBApiDir reader;
+    reader.SetReadType(0);
+    reader.SetContentType(2);
+    reader.SetPath(dir.Root());
+    reader.SetPattern("*.pdf");
+    Collect output;
+    ContentCheckRun run(reader, Rechnung(), CheckThreads{workers, workers}, output, {}, ReadersOf(shelf),
+                        [&shelf] { return std::make_unique<ReadAgain>(shelf); });
+    reader.ReadContens();
+    run.Finish();
+    EXPECT_EQ(output.names.size(), 6u);
+    EXPECT_EQ(shelf.reads, 12) << "each document once for the listing, once for what follows";
+    EXPECT_LE(shelf.readers, static_cast<int>(std::max(1u, workers)));
+  }
 }
 
 // Stop while a document is read ends its reading, and it is not counted as unreadable.
