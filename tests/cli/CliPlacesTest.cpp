@@ -61,7 +61,9 @@ TEST(JsonText, EscapedStringsReadBackAsTheyWere) {
     EXPECT_EQ(Base64(bytes), QByteArray::fromStdString(bytes).toBase64().toStdString());
   }
   EXPECT_TRUE(IsUtf8("ä \xF0\x9F\x98\x80"));
-  for (const char* bad : {"\xff", "\xC3", "\xC0\xAF", "\xED\xA0\x80", "a\xE2\x82"}) EXPECT_FALSE(IsUtf8(bad)) << bad;
+  // A byte that starts no character (a lone continuation byte too) is no UTF-8.
+  for (const char* bad : {"\xff", "\x80", "x\x80y", "\xBF", "\xC3", "\xC0\xAF", "\xED\xA0\x80", "a\xE2\x82"})
+    EXPECT_FALSE(IsUtf8(bad)) << bad;
 }
 
 class PlacesTree : public ::testing::Test {
@@ -157,8 +159,10 @@ TEST_F(PlacesTree, WhereWithContextIsTheSameOnOneThreadAndMany) {
 TEST(CliWhere, NoByteOfAFileReachesTheTerminalAsAControlCharacter) {
   TestDir dir;
   dir.File(std::string("d/name\x1b]0;x\x07.txt"), std::string("a\x1b[2J wort \x9b" "1m\x00\r\n", 17));
+  // An archive member's name is no safer: this one holds ESC [ 2 J and BEL.
+  std::filesystem::copy_file(EXTRACT_FIXTURES "/control-name.zip", dir.Path("d/control-name.zip"));
   for (const char* color : {"--color=never", "--color=always"}) {
-    const Result r = RunProgram({"--where", color, "-t", "wort", dir.Path("d")});
+    const Result r = RunProgram({"--where", color, "-z", "-t", "wort", dir.Path("d")});
     ASSERT_EQ(r.status, 0);
     std::string out = r.out;
     // Take out the program's own colours: what is left must hold no control character.
@@ -167,6 +171,7 @@ TEST(CliWhere, NoByteOfAFileReachesTheTerminalAsAControlCharacter) {
     for (char c : out) EXPECT_FALSE((static_cast<unsigned char>(c) < 0x20 && c != '\n') || c == 0x7f) << out;
     // 0x9B is no control character in Windows-1252 but "›".
     EXPECT_NE(out.find(":1:a␛[2J wort ›1m␀\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("control-name.zip \xE2\x80\xBA steuer"), std::string::npos) << out;
   }
 }
 

@@ -120,6 +120,12 @@ TEST(ReadArchive, HostileArchivesEndWithTheirReason) {
   oneMember.members = 1;
   extract::ArchiveLimits deepEnough;
   deepEnough.depth = 12;
+  extract::ArchiveLimits oneLevelShort;
+  oneLevelShort.depth = 11;
+  extract::ArchiveLimits flat;
+  flat.depth = 1;
+  extract::ArchiveLimits twoLevels;
+  twoLevels.depth = 2;
   struct Case {
     const char* file;
     extract::ArchiveLimits limits;
@@ -131,6 +137,9 @@ TEST(ReadArchive, HostileArchivesEndWithTheirReason) {
       {"archive.zip", oneMember, ReadOutcome::TooLarge},
       {"deep.zip", {}, ReadOutcome::TooLarge},          // twelve levels of zip in zip
       {"deep.zip", deepEnough, ReadOutcome::Read},
+      {"deep.zip", oneLevelShort, ReadOutcome::TooLarge},  // the limit is the last level read
+      {"seven-in.zip", flat, ReadOutcome::TooLarge},       // a 7z inside counts a level
+      {"seven-in.zip", twoLevels, ReadOutcome::Read},
       {"encrypted.zip", {}, ReadOutcome::Encrypted},
       {"truncated.tar.gz", {}, ReadOutcome::Damaged},
   };
@@ -146,6 +155,9 @@ TEST(ReadArchive, HostileArchivesEndWithTheirReason) {
   ArchiveRead deep = ReadFixture("deep.zip", deepEnough);
   ASSERT_TRUE(deep.sink.Find("ganz unten"));
   EXPECT_EQ(deep.sink.Find("ganz unten")->place.members.size(), 12u);
+  ArchiveRead seven = ReadFixture("seven-in.zip", twoLevels);
+  ASSERT_TRUE(seven.sink.Find("Zweite Mahnung"));
+  EXPECT_EQ(seven.sink.Find("Zweite Mahnung")->place.members, Chain({"archive.7z", "2026/mahnung.txt"}));
 }
 
 TEST(ReadArchive, SinkAndCancelStopAtOnce) {

@@ -35,6 +35,13 @@ TEST(ReadDocumentText, WordsAsAReaderSeesThem) {
         "Fußzeile Seite"},
        {"Gestrichen", "Feldbefehl", "\xC2\xAD"}},
       {"notes.docx", Format::OfficeOpenXml, {"Der Käufer zahlt", "Fußnotentext über Zahlung", "Bitte prüfen"}, {}},
+      {"endnotes.docx", Format::OfficeOpenXml, {"Haupttext des Vertrags", "Endnotentext zur Zahlung"}, {}},
+      // The macro and template kinds are told from docx, xlsx and pptx by their main part's type.
+      {"macros.docm", Format::OfficeOpenXml, {"Haupttext des Vertrags", "Endnotentext zur Zahlung"}, {}},
+      {"macros.xlsm", Format::OfficeOpenXml, {"Zelle im Blatt"}, {}},
+      {"template.xltx", Format::OfficeOpenXml, {"Zelle im Blatt"}, {}},
+      {"macros.pptm", Format::OfficeOpenXml, {"Text auf der Folie"}, {}},
+      {"template.potx", Format::OfficeOpenXml, {"Text auf der Folie"}, {}},
       {"notes.odt", Format::OpenDocument, {"Der Käufer zahlt", "Fußnotentext über Zahlung"}, {}},
       {"book.epub", Format::Epub, {"Der Käufer zahlt", "Fußnotentext über Zahlung"}, {"<p>"}},
       {"pandoc.rtf", Format::Rtf, {"Der Käufer zahlt", "Fußnotentext über Zahlung"}, {"\\par"}},
@@ -78,6 +85,8 @@ TEST(ReadDocumentText, SheetsCellsAndSlidesArePlaces) {
       {"slides.pptx", "Kostenübersicht", 2, "", ""},
       {"slides.odp", "Notiz zur Folie", 2, "", ""},
       {"runs.docx", "Kopfzeile", 0, "", ""},
+      {"macros.xlsm", "Zelle im Blatt", 0, "Makros", "B2"},
+      {"template.potx", "Text auf der Folie", 1, "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " " + c.word);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "RecordingSink.h"
+#include "extract/FormatSniff.h"
 #include "tests/common/TestDir.h"
 
 namespace {
@@ -48,6 +49,40 @@ TEST(DetectFormat, SignaturesInTheFirstBytes) {
   };
   TestDir dir;
   for (const auto& c : cases) EXPECT_EQ(DetectFile(dir.File("f", c.head)), c.format) << c.head;
+}
+
+// What [Content_Types].xml says the main part is, for each kind Office writes: documents,
+// templates, macro-enabled ones and shows. A binary workbook is no XML to read.
+TEST(DetectFormat, OfficeKindByTheMainPartsContentType) {
+  using extract::OoxmlKind;
+  const std::string word = "application/vnd.openxmlformats-officedocument.wordprocessingml.";
+  const std::string sheet = "application/vnd.openxmlformats-officedocument.spreadsheetml.";
+  const std::string slides = "application/vnd.openxmlformats-officedocument.presentationml.";
+  struct Case {
+    std::string type;
+    OoxmlKind kind;
+  } cases[] = {
+      {word + "document.main+xml", OoxmlKind::Word},                                     // docx
+      {word + "template.main+xml", OoxmlKind::Word},                                     // dotx
+      {"application/vnd.ms-word.document.macroEnabled.main+xml", OoxmlKind::Word},       // docm
+      {"application/vnd.ms-word.template.macroEnabledTemplate.main+xml", OoxmlKind::Word},  // dotm
+      {sheet + "sheet.main+xml", OoxmlKind::Sheet},                                      // xlsx
+      {sheet + "template.main+xml", OoxmlKind::Sheet},                                   // xltx
+      {"application/vnd.ms-excel.sheet.macroEnabled.main+xml", OoxmlKind::Sheet},        // xlsm
+      {"application/vnd.ms-excel.template.macroEnabled.main+xml", OoxmlKind::Sheet},     // xltm
+      {slides + "presentation.main+xml", OoxmlKind::Presentation},                       // pptx
+      {slides + "template.main+xml", OoxmlKind::Presentation},                           // potx
+      {slides + "slideshow.main+xml", OoxmlKind::Presentation},                          // ppsx
+      {"application/vnd.ms-powerpoint.presentation.macroEnabled.main+xml", OoxmlKind::Presentation},  // pptm
+      {"application/vnd.ms-powerpoint.template.macroEnabled.main+xml", OoxmlKind::Presentation},      // potm
+      {"application/vnd.ms-powerpoint.slideshow.macroEnabled.main+xml", OoxmlKind::Presentation},     // ppsm
+      {"application/vnd.ms-excel.sheet.binary.macroEnabled.main", OoxmlKind::None},      // xlsb
+  };
+  for (const auto& c : cases) {
+    const std::string types = "<Types><Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                              "<Override PartName=\"/main.xml\" ContentType=\"" + c.type + "\"/></Types>";
+    EXPECT_EQ(extract::OoxmlKindOf(types), c.kind) << c.type;
+  }
 }
 
 TEST(DetectFormat, LeavesTheFilePositionAlone) {

@@ -242,6 +242,36 @@ TEST(PlaceFinder, AVeryLongLineIsCutAroundItsHits) {
   }
 }
 
+// A line cut around its hits (over mostTextChars characters, and over the bytes a line is kept
+// whole) ends at its CR LF as a short one does: the CR is no part of the text.
+TEST(PlaceFinder, ACutCrlfLineEndsWithoutItsCr) {
+  TestDir dir;
+  for (Store store : {Store::Utf8Nfc, Store::Utf16}) {
+    const TextMode mode = store == Store::Utf16 ? TextMode::Unicode : TextMode::Normal;
+    for (size_t length : {size_t{1500}, size_t{10000}}) {
+      for (const std::u32string ending : {U"", U"yz"}) {
+        const std::u32string text =
+            U"first\r\n" + std::u32string(length, U'x') + U"[bär]" + ending + U"\r\nnext\r\n";
+        const Built built = Build(text, store);
+        const std::string path = dir.File("crlf.txt", built.bytes);
+        for (size_t piece : {size_t{1}, size_t{7}, size_t{4096}, size_t{256 * 1024}}) {
+          SCOPED_TRACE(std::string(Name(store)) + ", " + std::to_string(length) + " characters, pieces of " +
+                       std::to_string(piece));
+          PlaceOptions options;
+          options.pieceSize = piece;
+          const std::vector<Place> got = PlacesOf(path, SearchCriteria::FromUtf8Input("BÄR", mode, false), mode, options);
+          ASSERT_EQ(got.size(), 1u);
+          EXPECT_EQ(got[0].line, 2u);
+          EXPECT_EQ(got[0].text.rfind("…", 0), 0u) << "cut before the hit";
+          const std::string shownEnd = "bär" + std::string(ending.begin(), ending.end());
+          ASSERT_GE(got[0].text.size(), shownEnd.size());
+          EXPECT_EQ(got[0].text.substr(got[0].text.size() - shownEnd.size()), shownEnd) << got[0].text;
+        }
+      }
+    }
+  }
+}
+
 TEST(PlaceFinder, ALongLineWithManyHitsComesInSeveralPlaces) {
   TestDir dir;
   std::string line;
@@ -334,6 +364,26 @@ TEST(PlaceFinder, ByteListsGiveEachHitWithTheBytesAround) {
   EXPECT_EQ(got[1].offset, 6u);
   EXPECT_EQ(got[1].hex, "ff 7a 41 42");
   EXPECT_EQ(got[1].hexHitBegin, 2u);
+
+  // Many bytes on either side: only the reach of each is shown, however the file is read.
+  const std::string wide = dir.File("wide.bin", std::string(100, 'x') + "AB" + std::string(5000, 'y'));
+  std::string expected;
+  for (int i = 0; i < 16; ++i) expected += "78 ";
+  expected += "41 42";
+  for (int i = 0; i < 16; ++i) expected += " 79";
+  for (size_t piece : {size_t{1}, size_t{7}, size_t{4096}, size_t{256 * 1024}}) {
+    SCOPED_TRACE("pieces of " + std::to_string(piece));
+    PlaceOptions defaults;
+    defaults.pieceSize = piece;
+    const std::vector<Place> one =
+        PlacesOf(wide, SearchCriteria::FromUtf8Input("41;42", TextMode::Hex, true), TextMode::Hex, defaults);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0].offset, 100u);
+    EXPECT_EQ(one[0].hex, expected);
+    EXPECT_EQ(one[0].hexChars, std::string(16, 'x') + "AB" + std::string(16, 'y'));
+    EXPECT_EQ(one[0].hexHitBegin, 16u);
+    EXPECT_EQ(one[0].hexHitEnd, 18u);
+  }
 }
 
 TEST(PlaceFinder, AFileChangedSinceItWasListedHasNoPlaces) {

@@ -3,10 +3,14 @@
 // whose workers are deep in large files, and a run leaves no thread and no descriptor behind.
 #include <gtest/gtest.h>
 
+#include <QSemaphore>
 #include <QTest>
+#include <QThread>
+#include <QThreadPool>
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -36,6 +40,40 @@ size_t ThreadsSettledTo(size_t expected) {
   }
   return n;
 }
+
+// Qt's GUI code hands work to Qt's global thread pool, whose threads (named "Thread (pooled)")
+// each have an event descriptor of their own: the pool starts one when its tasks overlap and
+// lets one end after 30 s without work, whatever the run does. For one scope it holds all the
+// threads it may have, for good, so that they count the same before and after each run.
+class QtPoolHeldFull {
+ public:
+  QtPoolHeldFull() : m_pool(QThreadPool::globalInstance()), m_expiry(m_pool->expiryTimeout()) {
+    m_pool->setExpiryTimeout(-1);
+    const int most = m_pool->maxThreadCount();
+    // Shared with the tasks: a task that starts after the wait gave up still finds them.
+    auto started = std::make_shared<QSemaphore>(), release = std::make_shared<QSemaphore>();
+    for (int i = 0; i < most; ++i)
+      m_pool->start([started, release] {
+        started->release();
+        release->acquire();
+      });
+    // All at once, each on a thread of its own; bounded, should Qt's own tasks hold threads long.
+    m_full = started->tryAcquire(most, 10000);
+    release->release(most);
+    // Not waitForDone: that would end the pool's threads.
+    for (int i = 0; i < 1000 && m_pool->activeThreadCount() > 0; ++i) QThread::msleep(10);
+  }
+  ~QtPoolHeldFull() { m_pool->setExpiryTimeout(m_expiry); }
+  QtPoolHeldFull(const QtPoolHeldFull&) = delete;
+  QtPoolHeldFull& operator=(const QtPoolHeldFull&) = delete;
+
+  bool Full() const { return m_full; }
+
+ private:
+  QThreadPool* m_pool;
+  int m_expiry;
+  bool m_full = false;
+};
 
 std::set<std::string> AsSet(const std::vector<std::string>& rows) {
   return {rows.begin(), rows.end()};
@@ -243,6 +281,8 @@ TEST_F(ContentThreadsTest, ARunLeavesNoThreadAndNoDescriptorBehind) {
   const LargeTree large = MakeLargeTree();
   F_SONDRL& w = Window();
   RunWith(8, "*.*", mixed.root, "rechnung");  // whatever the window starts once for good
+  const QtPoolHeldFull qtPool;
+  ASSERT_TRUE(qtPool.Full());
   const struct {
     const char* what;
     const std::string* root;
