@@ -289,6 +289,7 @@ TEST_P(SandboxProbe, EveryCallOfATakenOverHelperFails) {
     Targets targets;
     Ending ending = RunProbe(targets, probe, GetParam());
     EXPECT_TRUE(Refused(ending)) << probe.name << ": " << Describe(ending);
+    RecordProperty(probe.name, Describe(ending));  // how each was refused, in --gtest_output=xml
     if (ending.reported) {
       EXPECT_TRUE(ending.state.entered) << probe.name;
       EXPECT_EQ(ending.state.landlockAbi, ExpectedAbi()) << probe.name;
