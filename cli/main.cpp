@@ -6,8 +6,10 @@
 
 #include "cli/CliOptions.h"
 #include "cli/CliRun.h"
+#include "platform/core/PrivateMemory.h"
 
 int main(int argc, char** argv) {
+  platform::KeepMemoryPrivate();
   // A reader that goes away (a closed pipe) ends the run with status 2 through EPIPE, the same
   // whether or not the caller left SIGPIPE ignored, instead of killing the program.
   std::signal(SIGPIPE, SIG_IGN);

@@ -66,8 +66,12 @@ bool HelperClient::Start() {
   posix_spawn_file_actions_adddup2(&actions, pair[1], 3);
   posix_spawn_file_actions_addclosefrom_np(&actions, 4);
   std::string space = std::to_string(m_options.addressSpace);
-  char* argv[] = {m_path.data(), const_cast<char*>("--address-space"), space.data(), nullptr};
-  char* envp[] = {const_cast<char*>("MALLOC_ARENA_MAX=1"), nullptr};
+  // The helper ends with this process; it checks that it is still this process's child.
+  std::string parent = std::to_string(getpid());
+  char* argv[] = {m_path.data(), const_cast<char*>("--address-space"), space.data(),
+                  const_cast<char*>("--parent"),  parent.data(), nullptr};
+  // With TZ set the C library reads no time zone file for each time it converts.
+  char* envp[] = {const_cast<char*>("MALLOC_ARENA_MAX=1"), const_cast<char*>("TZ=UTC"), nullptr};
   pid_t pid = 0;
   int error = posix_spawn(&pid, m_path.c_str(), &actions, nullptr, argv, envp);
   posix_spawn_file_actions_destroy(&actions);

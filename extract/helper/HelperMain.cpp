@@ -3,6 +3,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <ctime>
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -40,6 +42,8 @@ void WarmOfficeText() {
 // Everything the libraries load on first use (normalization data, character set converters,
 // the PDF library's fonts and CMaps) is loaded now, while files can still be opened.
 void WarmLibraries() {
+  // The time zone (TZ=UTC from the program) is read once now; zip times need it later.
+  tzset();
   extract::helper::WarmTextNormalization();
   extract::helper::WarmPdfLibrary();
   WarmOfficeText();
@@ -49,10 +53,19 @@ void WarmLibraries() {
 
 int main(int argc, char** argv) {
   uint64_t addressSpace = 0;
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::string_view(argv[i]) == "--address-space") addressSpace = std::strtoull(argv[i + 1], nullptr, 10);
+  extract::helper::SandboxOptions sandbox;
+  sandbox.socket = kSocket;
+  for (int i = 1; i + 1 < argc; ++i) {
+    std::string_view option(argv[i]);
+    if (option == "--address-space") addressSpace = std::strtoull(argv[i + 1], nullptr, 10);
+    if (option == "--parent") sandbox.parent = static_cast<pid_t>(std::strtol(argv[i + 1], nullptr, 10));
+  }
+  // A program that ended while it started the helper needs it no more.
+  if (sandbox.parent != 0 && getppid() != sandbox.parent) return 0;
   if (addressSpace != 0 && !extract::helper::LimitAddressSpace(addressSpace)) return 2;
   WarmLibraries();
-  if (!extract::helper::EnterSandbox()) return 3;
+  extract::helper::SandboxState state = extract::helper::EnterSandbox(sandbox);
+  if (state.parentGone) return 0;
+  if (!state.entered) return 3;
   return extract::helper::ServeRequests(kSocket);
 }

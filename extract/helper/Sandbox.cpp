@@ -1,12 +1,20 @@
 #include "extract/helper/Sandbox.h"
 
+#include <linux/capability.h>
 #include <sched.h>
-#include <seccomp.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
-#include <cerrno>
+#include <algorithm>
+
+#include "extract/helper/Landlock.h"
+#include "extract/helper/ParentWatch.h"
+#include "extract/helper/SyscallFilter.h"
 
 namespace extract::helper {
+namespace {
 
 // A sanitizer's runtime reserves terabytes of shadow memory: under one the limit is left out.
 #if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
@@ -15,33 +23,49 @@ constexpr bool kSanitized = true;
 constexpr bool kSanitized = false;
 #endif
 
-bool LimitAddressSpace(uint64_t bytes) {
-  if (kSanitized) return true;
-  rlimit limit{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
-  return setrlimit(RLIMIT_AS, &limit) == 0;
+// A user namespace lets an unprivileged process make the others; where the system refuses one
+// (a sysctl, a container's filter), root can still make them with its own capabilities.
+void LeaveNamespaces(SandboxState& state) {
+  constexpr int kOthers = CLONE_NEWNET | CLONE_NEWIPC | CLONE_NEWNS;
+  if (unshare(CLONE_NEWUSER | kOthers) == 0) {
+    state.userNamespace = state.namespaces = true;
+    return;
+  }
+  state.namespaces = unshare(kOthers) == 0;
 }
 
-bool EnterSandbox() {
-  scmp_filter_ctx filter = seccomp_init(SCMP_ACT_ALLOW);
-  if (!filter) return false;
-  const int refused[] = {
-      SCMP_SYS(open),   SCMP_SYS(openat),     SCMP_SYS(openat2), SCMP_SYS(creat),
-      SCMP_SYS(open_by_handle_at),            SCMP_SYS(socket),  SCMP_SYS(socketpair),
-      SCMP_SYS(connect), SCMP_SYS(bind),      SCMP_SYS(listen),  SCMP_SYS(execve),
-      SCMP_SYS(execveat), SCMP_SYS(fork),     SCMP_SYS(vfork),   SCMP_SYS(ptrace),
-      SCMP_SYS(process_vm_writev),
-  };
-  bool ok = true;
-  for (int call : refused) ok = ok && seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), call, 0) == 0;
-  // clone makes threads and processes; only a thread (CLONE_THREAD set) is let through.
-  ok = ok && seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(clone), 1,
-                              SCMP_A0(SCMP_CMP_MASKED_EQ, CLONE_THREAD, 0)) == 0;
-  // clone3 passes its flags in memory a filter cannot read; ENOSYS sends the C library back to
-  // clone.
-  ok = ok && seccomp_rule_add(filter, SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(clone3), 0) == 0;
-  ok = ok && seccomp_load(filter) == 0;
-  seccomp_release(filter);
-  return ok;
+// Started by root, or holding every capability of a new user namespace: none is kept.
+bool DropCapabilities() {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct none[_LINUX_CAPABILITY_U32S_3] = {};
+  return syscall(SYS_capset, &header, none) == 0;
+}
+
+}  // namespace
+
+bool LimitAddressSpace(uint64_t bytes) {
+  if (kSanitized) return true;
+  rlimit limit{};
+  if (getrlimit(RLIMIT_AS, &limit) != 0) return false;
+  // A lower limit from outside is kept: raising it would fail, and whoever set it meant it.
+  const rlim_t wanted = std::min<rlim_t>({static_cast<rlim_t>(bytes), limit.rlim_cur, limit.rlim_max});
+  rlimit lowered{wanted, wanted};
+  return setrlimit(RLIMIT_AS, &lowered) == 0;
+}
+
+SandboxState EnterSandbox(const SandboxOptions& options) {
+  SandboxState state;
+  if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return state;
+  LeaveNamespaces(state);
+  if (!DropCapabilities()) return state;
+  state.landlockAbi = RestrictWithLandlock(options.landlockAbiLimit);
+  if (state.landlockAbi < 0) return state;
+  if (options.parent != 0 && !WatchParent(options.parent)) {
+    state.parentGone = getppid() != options.parent;
+    return state;
+  }
+  state.entered = InstallSyscallFilter(options.socket);
+  return state;
 }
 
 }  // namespace extract::helper

@@ -3,12 +3,14 @@
 #include <QScreen>
 #include <string>
 
+#include "platform/core/PrivateMemory.h"
 #include "search/window/F_SONDRL.h"
 #include "search/window/QtHooks.h"
 #include "search/window/QtTranslations.h"
 #include "search/window/Twips.h"
 
 int main(int argc, char** argv) {
+  platform::KeepMemoryPrivate();
   QApplication app(argc, argv);  // takes away Qt's own options from argv
   QApplication::setApplicationName("dateisuche");
   QApplication::setDesktopFileName("dateisuche");

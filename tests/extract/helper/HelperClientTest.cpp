@@ -3,11 +3,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
 #include "CollectingSink.h"
@@ -36,14 +35,6 @@ ReadOutcome ReadPdf(HelperClient& client, const std::string& name, CollectingSin
   Fixture file(name);
   EXPECT_GE(file.fd(), 0) << name;
   return client.ReadDocument(file.fd(), Format::Pdf, place, sink);
-}
-
-// The state letter of /proc/PID/stat ('R', 'S', 'Z', ...).
-char ProcessState(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  size_t paren = stat.rfind(')');
-  return paren == std::string::npos || paren + 2 >= stat.size() ? '?' : stat[paren + 2];
 }
 
 std::string PageText(const CollectingSink& sink, uint32_t page) {
@@ -141,8 +132,10 @@ TEST(HelperClient, HelperKilledBetweenRequestsIsReplacedWithoutLoss) {
   pid_t old = client.HelperPid();
   ASSERT_EQ(kill(old, SIGKILL), 0);
   // Until it is reaped, a dead helper is a zombie whose end of the socket is closed: the request
-  // then meets a dead helper for sure.
-  while (ProcessState(old) != 'Z') std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  // then meets a dead helper for sure. Waited for without reaping it (WNOWAIT), and only once all
+  // its threads are gone: its leader shows "Z" while the parent's watch still holds the socket.
+  siginfo_t dead{};
+  ASSERT_EQ(waitid(P_PID, static_cast<id_t>(old), &dead, WEXITED | WNOWAIT), 0);
   CollectingSink second;
   EXPECT_EQ(ReadPdf(client, "two-pages.pdf", second), ReadOutcome::Read);
   EXPECT_EQ(second.streams.size(), 2u);
