@@ -119,6 +119,35 @@ TEST_F(LayoutTest, OnlyTheExpandedFormStaysMaximized) {
   EXPECT_FALSE(w.ResultsShown());
 }
 
+// Start in a maximized window shows the results in the room it has: it stays maximized, its size
+// unchanged, and the frames fill it.
+TEST_F(LayoutTest, StartKeepsAMaximizedWindowMaximized) {
+  TestDir tree;
+  tree.File("f/a.txt", "x");
+  F_SONDRL& w = Window();
+  Search("*.txt", tree.Path("f"));
+  Settle();
+  w.showMaximized();
+  Settle();
+  ASSERT_TRUE(w.isMaximized());
+  const QSize maximized = w.size();
+  ASSERT_GT(maximized.height(), PxY(6420)) << "the screen is higher than the expanded form";
+  Search("*.txt", tree.Path("f"));
+  Settle();
+  EXPECT_TRUE(w.isMaximized());
+  EXPECT_EQ(w.size(), maximized);
+  EXPECT_EQ(Rows().size(), 1u);
+  ExpectFramesFollow(w);
+  // Not maximized, Start gives the window the expanded height as before.
+  w.showNormal();
+  Settle();
+  w.resize(w.width(), PxY(5000));
+  Settle();
+  Search("*.txt", tree.Path("f"));
+  Settle();
+  EXPECT_EQ(w.height(), PxY(6420));
+}
+
 // New search from a maximized window gives back the place and width the window had before it was
 // maximized, with the collapsed height.
 TEST_F(LayoutTest, NewSearchFromMaximizedGivesBackTheNormalPlaceAndWidth) {
