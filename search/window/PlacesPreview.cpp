@@ -50,8 +50,6 @@ PlacesPreview::PlacesPreview(QWidget* window, platform::ListView* list, QPushBut
     QMetaObject::invokeMethod(this, [this, batch] { Take(*batch); }, Qt::QueuedConnection);
   });
 
-  m_button->setCheckable(true);
-  m_button->raise();  // over the reader's picture, which shares its corner
   connect(m_button, &QPushButton::clicked, this, [this](bool checked) { SetWanted(checked); });
   auto* toggle = new QShortcut(QKeySequence(Qt::Key_F3), window);
   connect(toggle, &QShortcut::activated, this, &PlacesPreview::Toggle);

@@ -206,6 +206,38 @@ TEST_F(LayoutTest, TheDirectoryReaderShowsItsPictureAtItsOwnSize) {
   }
 }
 
+// The small buttons that show or hide a pane sit in a row below the pictures of the button frame:
+// each lies within the frame and covers no other control of it, and a pressed one looks pressed.
+TEST_F(LayoutTest, ThePaneButtonCoversNothingAndShowsWhenItIsPressed) {
+  F_SONDRL& w = Window();
+  QPushButton* button = w.cmdPlaces();
+  ASSERT_EQ(button->parentWidget(), w.C2());
+  EXPECT_TRUE(w.C2()->rect().contains(button->geometry()));
+  for (QWidget* other : w.C2()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (other == button || !other->isVisible()) continue;
+    SCOPED_TRACE(other->objectName().toStdString());
+    EXPECT_FALSE(other->geometry().intersects(button->geometry()));
+  }
+  EXPECT_FALSE(button->geometry().intersects(w.ADView()->geometry())) << "the reader's folder picture";
+  EXPECT_FALSE(button->geometry().intersects(w.Image1()->geometry()));
+
+  // Pressed, most of the button changes colour: the state shows at a glance, not as a shade.
+  ASSERT_TRUE(button->isCheckable());
+  button->setChecked(false);
+  const QImage up = button->grab().toImage();
+  button->setChecked(true);
+  const QImage down = button->grab().toImage();
+  ASSERT_EQ(up.size(), down.size());
+  int changed = 0;
+  for (int y = 0; y < up.height(); ++y)
+    for (int x = 0; x < up.width(); ++x) {
+      const QColor a = up.pixelColor(x, y), b = down.pixelColor(x, y);
+      changed += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 120;
+    }
+  EXPECT_GT(changed * 2, up.width() * up.height()) << changed << " of " << up.width() * up.height();
+  button->setChecked(false);
+}
+
 // "Geändert am" shows its whole "DD-MM-YYYY  HH:NN:SS" within the column.
 TEST_F(LayoutTest, TheTimeColumnIsWideEnoughForItsText) {
   TestDir tree;
@@ -320,6 +352,7 @@ TEST_F(LayoutTest, ControlsCarryTheirStoredDesign) {
       {w.cmdStop(), w.C2(), {60, 480, 1452, 372}, "&Anhalten"},
       {w.cmdNew(), w.C2(), {60, 900, 1452, 372}, "&Neue Suche"},
       {w.cmdS(), w.C2(), {1140, 1440, 375, 315}, "S"},
+      {w.cmdPlaces(), w.C2(), {60, 1860, 255, 255}, "F"},
       {w.Image1(), w.C2(), {540, 1320, 480, 480}, nullptr},
       {w.txtFnam(), w.C1(), {60, 60, -1, -1}, nullptr},
       {w.txtpat(), w.C1(), {60, 420, -1, -1}, nullptr},
@@ -352,7 +385,7 @@ TEST_F(LayoutTest, ControlsCarryTheirStoredDesign) {
   EXPECT_TRUE(w.chkDocuments()->isChecked());
   EXPECT_FALSE(w.chkArchives()->isChecked());
   EXPECT_EQ(w.C2()->y(), PxY(60));
-  EXPECT_EQ(w.C2()->height(), PxY(1872)) << "the button frame keeps its height";
+  EXPECT_EQ(w.C2()->height(), PxY(2172)) << "the button frame is as high as the input frame";
   EXPECT_FALSE(w.cmdStop()->isEnabled());
   EXPECT_EQ(w.cmdS()->toolTip(), "Dateiliste speichern...");
   EXPECT_FALSE(w.Image1()->pixmap().isNull());
