@@ -90,6 +90,12 @@ bool StatPath(const std::string& path, struct stat& st, bool followLinks) {
   return ok;
 }
 
+bool PathGone(const std::string& path) {
+  struct stat st;
+  if (path.empty() || StatPath(path, st, false)) return false;
+  return errno == ENOENT || errno == ENOTDIR;
+}
+
 namespace {
 // Folder listings are read with getdents64 into buffers that are kept for the next folder, so a
 // walk does not allocate one for every folder it reads (a few are kept, for the searches that run

@@ -72,4 +72,8 @@ int OpenSubFolder(int parentFd, const char* name);
 int OpenPath(const std::string& path, int flags);
 bool StatPath(const std::string& path, struct stat& st, bool followLinks);
 
+// True when there is no entry by that path any more (renamed, moved or deleted, or a folder above
+// it went); false while there is one, and when it cannot be looked at (no right to the folder).
+bool PathGone(const std::string& path);
+
 }  // namespace platform

@@ -11,7 +11,9 @@
 #include <QStyle>
 #include <QWidget>
 
+#include "platform/core/DirSearch.h"
 #include "platform/core/Hooks.h"
+#include "platform/core/PathSplit.h"
 #include "platform/gui/FileActions.h"
 #include "platform/gui/ShellExecute.h"
 #include "search/results/OneLineText.h"
@@ -124,7 +126,7 @@ void ResultList::OpenFocusedRow() { Open(m_list->FocusedItem()); }
 
 void ResultList::Open(const platform::ListItem& row) {
   if (row.IsNothing()) return;
-  ShellOpen(m_window, row.Tag(), std::string(), platform::SW_SHOWNORMAL);
+  OpenRowFile(m_window, row.Tag());
 }
 
 void ResultList::CopyPathsToClipboard() {
@@ -148,4 +150,15 @@ void ResultList::CopySelectedPaths() {
 
 int32_t ShellOpen(QWidget* owner, const std::string& file, const std::string& parameters, int show) {
   return platform::ShellExecuteOpen(owner, file, parameters, show);
+}
+
+int32_t OpenRowFile(QWidget* owner, const std::string& path) {
+  const int32_t result = ShellOpen(owner, path, std::string(), platform::SW_SHOWNORMAL);
+  if (result == platform::SE_ERR_FNF && platform::PathGone(path)) {
+    const bool folder = path.size() > 1 && path.back() == platform::kPathSeparator;
+    const QString shown = OneLineText(QFile::decodeName(QByteArray::fromStdString(path)));
+    platform::ShowMessage("Öffnen", (folder ? "Der Ordner ist nicht mehr da:\n" : "Die Datei ist nicht mehr da:\n") +
+                                        shown.toStdString());
+  }
+  return result;
 }

@@ -63,3 +63,8 @@ class ResultList : public QObject {
 
 // ShellExecute "open" for a file: the call's result (above 32 on success).
 int32_t ShellOpen(QWidget* owner, const std::string& file, const std::string& parameters, int show);
+
+// Opens the file or folder of a row (a double click on the row or on a line of its places); one
+// that was renamed, moved or deleted since the run listed it is said so in a message box rather
+// than nothing happening. The result of ShellOpen.
+int32_t OpenRowFile(QWidget* owner, const std::string& path);

@@ -18,6 +18,7 @@
 #include "search/results/ResultList.h"
 #include "search/window/ApiDirView.h"
 #include "search/window/DesignApply.h"
+#include "search/window/PaneButton.h"
 #include "search/window/PictureBox.h"
 #include "search/window/PlacesPreview.h"
 #include "search/window/StatusLine.h"
@@ -109,7 +110,7 @@ void F_SONDRL::CreateControls() {
   design(m_Image1, "Image1");
   m_cmdS = new QPushButton(m_C2);
   design(m_cmdS, "cmdS");
-  m_cmdPlaces = new QPushButton(m_C2);
+  m_cmdPlaces = new window::PaneButton(m_C2);
   design(m_cmdPlaces, "cmdPlaces");
   // The directory reader shows nothing at run time but its picture.
   m_AD = std::make_unique<dirreader::CBApiDir>();

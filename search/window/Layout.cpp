@@ -106,7 +106,10 @@ void F_SONDRL::ArrangeWindow(ArrangeMode mode) {
     UpdateMinimumSize();
     const int inner = m_resultsShown ? TwipsToPixelsY(kExpandedInnerHeight)
                                      : m_C1->y() + m_C1->height() + TwipsToPixelsY(kMargin);
-    SetHeight(this, inner);
+    // A maximized or full-screen window shows its results in the room it has: a new height
+    // would take it out of that state (New search restores it before it collapses).
+    const bool screenSized = windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    if (!(m_resultsShown && screenSized)) SetHeight(this, inner);
     // A hidden window gets its resize event only when shown; lay it out now.
     if (!isVisible()) ArrangeWindow(ArrangeMode::Relayout);
   } else if (mode == ArrangeMode::Relayout && !m_arranging) {

@@ -26,5 +26,10 @@ inline constexpr const char* kNoteFolder = "Ein Ordner hat keine Fundstellen.";
 inline constexpr const char* kNoteFirstLines = "Keine Textsuche – die ersten Zeilen der Datei:";
 inline constexpr const char* kNoteNotText = "Keine Textsuche, und die Datei ist keine Textdatei: nichts zu zeigen.";
 inline constexpr const char* kNoteNoRun = "Noch keine Suche.";
+// The row's file was renamed, moved or deleted since the run listed it.
+inline constexpr const char* kNoteGone = "Die Datei ist nicht mehr da.";
+// After the count, when F4 went from the last hit to the first, Shift+F4 from the first to the last.
+inline constexpr const char* kNoteWrappedToFirst = "Ende erreicht, weiter am Anfang";
+inline constexpr const char* kNoteWrappedToLast = "Anfang erreicht, weiter am Ende";
 
 }  // namespace window

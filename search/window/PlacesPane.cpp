@@ -4,13 +4,18 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
+#include "platform/core/PathSplit.h"
+#include "search/window/LineText.h"
 #include "search/window/PlaceTexts.h"
+#include "search/window/StatusLine.h"
 
 namespace window {
 
@@ -28,6 +33,35 @@ QTextCharFormat GutterFormat(const QPalette& palette) {
   f.setForeground(palette.color(QPalette::PlaceholderText));
   return f;
 }
+// The text of the pane. Copying all of it puts the heading (the file's path) first, so the copy
+// says whose lines it holds; a part of the text is copied as it is.
+class PlacesText : public QPlainTextEdit {
+ public:
+  using QPlainTextEdit::QPlainTextEdit;
+  void SetHeading(const QString& heading) { m_heading = heading; }
+
+ protected:
+  QMimeData* createMimeDataFromSelection() const override {
+    const QTextCursor cursor = textCursor();
+    const bool whole = cursor.hasSelection() && cursor.selectionStart() == 0 &&
+                       cursor.selectionEnd() >= document()->characterCount() - 1;
+    if (m_heading.isEmpty() || !whole) return QPlainTextEdit::createMimeDataFromSelection();
+    const QTextDocumentFragment lines = cursor.selection();
+    QTextDocument copy;
+    QTextCursor at(&copy);
+    at.insertText(m_heading);
+    at.insertBlock();
+    at.insertFragment(lines);
+    auto* data = new QMimeData;
+    data->setHtml(QTextDocumentFragment(&copy).toHtml());
+    data->setText(m_heading + QLatin1Char('\n') + lines.toPlainText());
+    return data;
+  }
+
+ private:
+  QString m_heading;
+};
+
 QTextCharFormat HitFormat() {
   QTextCharFormat f;
   f.setBackground(QColor(0xff, 0xe0, 0x4a));
@@ -37,8 +71,13 @@ QTextCharFormat HitFormat() {
 }  // namespace
 
 PlacesPane::PlacesPane(QWidget* parent)
-    : QWidget(parent), m_count(new QLabel(this)), m_context(new QSpinBox(this)), m_text(new QPlainTextEdit(this)) {
+    : QWidget(parent), m_file(new StatusLine(this)), m_count(new QLabel(this)), m_context(new QSpinBox(this)),
+      m_text(new PlacesText(this)) {
   setObjectName(QStringLiteral("Fundstellen"));
+  // A long path has its middle left out rather than widen the pane.
+  m_file->setObjectName(QStringLiteral("FundstellenDatei"));
+  m_file->setTextFormat(Qt::PlainText);
+  m_file->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   m_count->setObjectName(QStringLiteral("FundstellenZahl"));
   m_count->setTextFormat(Qt::PlainText);  // notes may quote file texts
   m_context->setObjectName(QStringLiteral("FundstellenUmgebung"));
@@ -60,6 +99,7 @@ PlacesPane::PlacesPane(QWidget* parent)
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 2, 0, 0);
   column->setSpacing(2);
+  column->addWidget(m_file);
   column->addLayout(header);
   column->addWidget(m_text, 1);
 
@@ -72,6 +112,9 @@ void PlacesPane::Clear(const QString& note) {
   m_hits.clear();
   m_current = -1;
   m_places = 0;
+  m_read = false;
+  m_more = false;
+  m_changed = false;
   m_empty = true;
   m_lastLine.reset();
   m_lastWhere.clear();
@@ -79,6 +122,27 @@ void PlacesPane::Clear(const QString& note) {
 }
 
 void PlacesPane::SetNote(const QString& note) { m_count->setText(note); }
+
+void PlacesPane::SetFile(const std::string& path) {
+  m_path = path;
+  m_fileName = std::string(platform::LastName(path));
+  const QString shown = DisplayPath(path);
+  m_file->setText(shown);
+  m_file->setToolTip(shown);
+  static_cast<PlacesText*>(m_text)->SetHeading(shown);
+}
+
+void PlacesPane::MarkChanged() {
+  m_changed = true;
+  ShowCount();
+}
+
+void PlacesPane::ShowCount(const char* remark) {
+  std::string text = PlaceCountText(m_places, m_more, !m_read);
+  if (m_changed) text = OutcomeNote(places::PlaceOutcome::Changed) + " – " + text;
+  if (remark) text += std::string(" – ") + remark;
+  m_count->setText(QString::fromStdString(text));
+}
 
 void PlacesPane::NewBlock(QTextCursor& cursor) {
   if (!m_empty) cursor.insertBlock();
@@ -92,7 +156,7 @@ void PlacesPane::AddPlaces(const std::vector<places::Place>& found) {
   for (const places::Place& place : found) AddPlace(cursor, place);
   cursor.endEditBlock();
   m_places += found.size();
-  m_count->setText(QString::fromStdString(PlaceCountText(m_places, false, true)));
+  ShowCount();
 }
 
 void PlacesPane::AddPlainLines(const std::vector<std::string>& lines) {
@@ -105,7 +169,9 @@ void PlacesPane::AddPlainLines(const std::vector<std::string>& lines) {
 }
 
 void PlacesPane::FinishPlaces(bool more) {
-  m_count->setText(QString::fromStdString(PlaceCountText(m_places, more, false)));
+  m_read = true;
+  m_more = more;
+  ShowCount();
 }
 
 void PlacesPane::AddSeparatorIfGap(QTextCursor& cursor, uint64_t firstLine) {
@@ -176,17 +242,34 @@ void PlacesPane::AddLine(QTextCursor& cursor, const QString& gutter, const std::
   cursor.insertText(FromUtf8(text, done, text.size()), QTextCharFormat());
 }
 
+// While the file is still read, more hits may follow the last one: it stays the current one.
 bool PlacesPane::NextHit() {
-  if (m_current + 1 >= HitCount()) return false;
-  ++m_current;
+  const char* remark = nullptr;
+  if (m_current + 1 < HitCount()) {
+    ++m_current;
+  } else if (m_read && HitCount() > 0) {
+    m_current = 0;
+    remark = kNoteWrappedToFirst;
+  } else {
+    return false;
+  }
   ShowCurrent();
+  ShowCount(remark);
   return true;
 }
 
 bool PlacesPane::PreviousHit() {
-  if (m_current <= 0) return false;
-  --m_current;
+  const char* remark = nullptr;
+  if (m_current > 0) {
+    --m_current;
+  } else if (m_read && HitCount() > 0) {
+    m_current = HitCount() - 1;
+    remark = kNoteWrappedToLast;
+  } else {
+    return false;
+  }
   ShowCurrent();
+  ShowCount(remark);
   return true;
 }
 

@@ -9,8 +9,6 @@
 #include <QSplitter>
 #include <algorithm>
 
-#include "platform/core/PathSplit.h"
-#include "platform/gui/ShellExecute.h"
 #include "search/results/ResultList.h"
 #include "search/window/PlaceTexts.h"
 #include "search/window/PlacesPane.h"
@@ -50,8 +48,6 @@ PlacesPreview::PlacesPreview(QWidget* window, platform::ListView* list, QPushBut
     QMetaObject::invokeMethod(this, [this, batch] { Take(*batch); }, Qt::QueuedConnection);
   });
 
-  m_button->setCheckable(true);
-  m_button->raise();  // over the reader's picture, which shares its corner
   connect(m_button, &QPushButton::clicked, this, [this](bool checked) { SetWanted(checked); });
   auto* toggle = new QShortcut(QKeySequence(Qt::Key_F3), window);
   connect(toggle, &QShortcut::activated, this, &PlacesPreview::Toggle);
@@ -84,7 +80,10 @@ void PlacesPreview::NewRun(const SearchCriteria& criteria, TextMode mode, Docume
   m_worker->Cancel();
   ++m_job;
   m_shownRow = 0;
-  if (Shown()) m_pane->Clear(Q(kNoteNoRow));
+  if (Shown()) {
+    m_pane->SetFile({});
+    m_pane->Clear(Q(kNoteNoRow));
+  }
 }
 
 void PlacesPreview::Remember(const platform::ListItem& row, const dirreader::FoundEntry& entry) {
@@ -117,6 +116,7 @@ void PlacesPreview::ShowOrHide() {
     m_worker->Cancel();
     ++m_job;
     m_shownRow = 0;
+    m_pane->SetFile({});
     m_pane->Clear();
   }
 }
@@ -142,13 +142,13 @@ void PlacesPreview::Restart() {
   ++m_job;
   const platform::ListItem row = SelectedRow();
   m_shownRow = row.IsNothing() ? 0 : row.Param();
+  m_pane->SetFile(row.IsNothing() ? std::string() : row.Tag());
   if (row.IsNothing()) return m_pane->Clear(Q(kNoteNoRow));
   if (!m_run) return m_pane->Clear(Q(kNoteNoRun));
   const auto found = m_rows.find(row.Param());
   const dirreader::FoundEntry entry =
       found != m_rows.end() ? found->second : dirreader::FoundEntry::FromTyp(row.Tag(), 0);
   if (entry.IsFolder()) return m_pane->Clear(Q(kNoteFolder));
-  m_pane->SetFileName(std::string(platform::LastName(entry.path)));
   m_pane->Clear(m_run->criteria.HasContentTest() ? QString::fromStdString(PlaceCountText(0, false, true)) : QString());
 
   PlacesJob job;
@@ -163,17 +163,20 @@ void PlacesPreview::Restart() {
 void PlacesPreview::Take(const PlacesBatch& batch) {
   if (batch.job != m_job) return;  // a row no longer selected
   if (!m_run->criteria.HasContentTest()) {
-    m_pane->SetNote(Q(batch.notText ? kNoteNotText : kNoteFirstLines));
+    m_pane->SetNote(Q(batch.gone ? kNoteGone : batch.notText ? kNoteNotText : kNoteFirstLines));
     m_pane->AddPlainLines(batch.firstLines);
     return;
   }
+  if (batch.changed) m_pane->MarkChanged();
   if (!batch.places.empty()) m_pane->AddPlaces(batch.places);
   if (!batch.finished) return;
   switch (batch.outcome) {
     case places::PlaceOutcome::Done: m_pane->FinishPlaces(false); break;
     case places::PlaceOutcome::MorePlaces: m_pane->FinishPlaces(true); break;
     case places::PlaceOutcome::Changed:
-    case places::PlaceOutcome::Unreadable: m_pane->Clear(QString::fromStdString(OutcomeNote(batch.outcome))); break;
+    case places::PlaceOutcome::Unreadable:
+      m_pane->Clear(batch.gone ? Q(kNoteGone) : QString::fromStdString(OutcomeNote(batch.outcome)));
+      break;
     case places::PlaceOutcome::Cancelled: break;
   }
 }
@@ -181,7 +184,7 @@ void PlacesPreview::Take(const PlacesBatch& batch) {
 void PlacesPreview::OpenShownFile() {
   const platform::ListItem row(m_list, m_shownRow);
   if (m_shownRow == 0 || row.IsNothing()) return;
-  ShellOpen(m_window, row.Tag(), std::string(), platform::SW_SHOWNORMAL);
+  OpenRowFile(m_window, row.Tag());
 }
 
 void PlacesPreview::LoadSettings(const std::string& iniFile) {

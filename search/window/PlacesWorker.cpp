@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "platform/core/DirSearch.h"
+
 namespace window {
 
 namespace {
@@ -22,10 +24,13 @@ class BatchingSink : public places::PlaceSink {
     if (!m_sentAny || m_batch->places.size() >= kBatchPlaces || now - m_sent >= kBatchInterval) Send(now);
     return true;
   }
+  // Every batch from now on: the places are those of the file as it is now.
+  void MarkChanged() { m_changed = true; }
   // The rest, with the outcome.
-  void Finish(places::PlaceOutcome outcome) {
+  void Finish(places::PlaceOutcome outcome, bool gone) {
     Pending().finished = true;
     m_batch->outcome = outcome;
+    m_batch->gone = gone;
     Send(std::chrono::steady_clock::now());
   }
 
@@ -34,6 +39,7 @@ class BatchingSink : public places::PlaceSink {
     if (!m_batch) {
       m_batch = std::make_shared<PlacesBatch>();
       m_batch->job = m_job;
+      m_batch->changed = m_changed;
     }
     return *m_batch;
   }
@@ -49,6 +55,7 @@ class BatchingSink : public places::PlaceSink {
   const std::atomic<bool>& m_cancel;
   std::shared_ptr<PlacesBatch> m_batch;
   bool m_sentAny = false;
+  bool m_changed = false;
   std::chrono::steady_clock::time_point m_sent;
 };
 }  // namespace
@@ -108,6 +115,7 @@ void PlacesWorker::Run(const PlacesJob& job, const std::atomic<bool>& cancel) {
     auto batch = std::make_shared<PlacesBatch>();
     batch->job = job.id;
     batch->notText = !places::FirstLines(job.entry.path, job.firstLines, batch->firstLines);
+    batch->gone = batch->notText && platform::PathGone(job.entry.path);
     batch->finished = true;
     if (!cancel.load()) m_post(std::move(batch));
     return;
@@ -130,9 +138,17 @@ void PlacesWorker::Run(const PlacesJob& job, const std::atomic<bool>& cancel) {
   }
   m_finder->SetDocumentReader(content.documents ? m_documents.get() : nullptr);
   BatchingSink sink(job.id, m_post, cancel);
-  const places::PlaceOutcome outcome = m_finder->Find(job.entry, sink, &cancel);
+  places::PlaceOutcome outcome = m_finder->Find(job.entry, sink, &cancel);
+  if (outcome == places::PlaceOutcome::Changed) {
+    // The file is not the one the run listed: it is searched again as it is now, and says so.
+    sink.MarkChanged();
+    dirreader::FoundEntry now = job.entry;
+    now.status.reset();
+    outcome = m_finder->Find(now, sink, &cancel);
+  }
+  const bool gone = outcome == places::PlaceOutcome::Unreadable && platform::PathGone(job.entry.path);
   // A cancelled job says nothing more: a newer one owns the pane.
-  if (outcome != places::PlaceOutcome::Cancelled && !cancel.load()) sink.Finish(outcome);
+  if (outcome != places::PlaceOutcome::Cancelled && !cancel.load()) sink.Finish(outcome, gone);
 }
 
 }  // namespace window

@@ -46,6 +46,10 @@ struct PlacesBatch {
   // Without a text search: the first lines of a text file; notText when the file is none.
   std::vector<std::string> firstLines;
   bool notText = false;
+  // The places are those of the file as it is now: it changed since the run listed it.
+  bool changed = false;
+  // With notText or an Unreadable outcome: the file is no longer there (renamed, moved, deleted).
+  bool gone = false;
   bool finished = false;
   places::PlaceOutcome outcome = places::PlaceOutcome::Done;
 };

@@ -5,12 +5,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QTest>
 #include <QUrl>
 #include <QWidget>
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/gui/ImageList.h"
 #include "platform/gui/ShellExecute.h"
@@ -181,12 +183,19 @@ TEST_F(ResultListTest, DoubleClickOpensTheRowUnderThePointerOnly) {
   EXPECT_EQ(results->CurrentItem().Tag(), odd);
   ASSERT_EQ(catcher.urls.size(), 1u);
   EXPECT_TRUE(catcher.urls[0].toEncoded().endsWith("/r%E9sum%E9.txt"));
-  // A file that has gone opens nothing and says nothing.
+  EXPECT_TRUE(messages.empty());
+  // A file that has gone opens nothing and says so, with its path; a folder likewise.
   std::remove(odd.c_str());
   QTest::mouseDClick(lv->viewport(), Qt::LeftButton, {}, RowPoint(0));
   EXPECT_EQ(catcher.urls.size(), 1u);
-  EXPECT_TRUE(messages.empty());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "Öffnen: Die Datei ist nicht mehr da:\n" + QFile::decodeName(QByteArray::fromStdString(odd)).toStdString());
   EXPECT_EQ(ShellOpen(window.get(), odd, "", platform::SW_SHOWNORMAL), platform::SE_ERR_FNF);
+  const std::string folder = dir.Folder("ordner") + "/";
+  std::filesystem::remove(folder);
+  EXPECT_EQ(OpenRowFile(window.get(), folder), platform::SE_ERR_FNF);
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[1], "Öffnen: Der Ordner ist nicht mehr da:\n" + folder);
 }
 
 // Each path ends with LF, the line end of the platform: pasted into a terminal, a CR would become

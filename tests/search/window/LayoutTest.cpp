@@ -119,6 +119,35 @@ TEST_F(LayoutTest, OnlyTheExpandedFormStaysMaximized) {
   EXPECT_FALSE(w.ResultsShown());
 }
 
+// Start in a maximized window shows the results in the room it has: it stays maximized, its size
+// unchanged, and the frames fill it.
+TEST_F(LayoutTest, StartKeepsAMaximizedWindowMaximized) {
+  TestDir tree;
+  tree.File("f/a.txt", "x");
+  F_SONDRL& w = Window();
+  Search("*.txt", tree.Path("f"));
+  Settle();
+  w.showMaximized();
+  Settle();
+  ASSERT_TRUE(w.isMaximized());
+  const QSize maximized = w.size();
+  ASSERT_GT(maximized.height(), PxY(6420)) << "the screen is higher than the expanded form";
+  Search("*.txt", tree.Path("f"));
+  Settle();
+  EXPECT_TRUE(w.isMaximized());
+  EXPECT_EQ(w.size(), maximized);
+  EXPECT_EQ(Rows().size(), 1u);
+  ExpectFramesFollow(w);
+  // Not maximized, Start gives the window the expanded height as before.
+  w.showNormal();
+  Settle();
+  w.resize(w.width(), PxY(5000));
+  Settle();
+  Search("*.txt", tree.Path("f"));
+  Settle();
+  EXPECT_EQ(w.height(), PxY(6420));
+}
+
 // New search from a maximized window gives back the place and width the window had before it was
 // maximized, with the collapsed height.
 TEST_F(LayoutTest, NewSearchFromMaximizedGivesBackTheNormalPlaceAndWidth) {
@@ -175,6 +204,38 @@ TEST_F(LayoutTest, TheDirectoryReaderShowsItsPictureAtItsOwnSize) {
     Settle();
     EXPECT_EQ(ad->size(), own) << other.width() << "x" << other.height();
   }
+}
+
+// The small buttons that show or hide a pane sit in a row below the pictures of the button frame:
+// each lies within the frame and covers no other control of it, and a pressed one looks pressed.
+TEST_F(LayoutTest, ThePaneButtonCoversNothingAndShowsWhenItIsPressed) {
+  F_SONDRL& w = Window();
+  QPushButton* button = w.cmdPlaces();
+  ASSERT_EQ(button->parentWidget(), w.C2());
+  EXPECT_TRUE(w.C2()->rect().contains(button->geometry()));
+  for (QWidget* other : w.C2()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (other == button || !other->isVisible()) continue;
+    SCOPED_TRACE(other->objectName().toStdString());
+    EXPECT_FALSE(other->geometry().intersects(button->geometry()));
+  }
+  EXPECT_FALSE(button->geometry().intersects(w.ADView()->geometry())) << "the reader's folder picture";
+  EXPECT_FALSE(button->geometry().intersects(w.Image1()->geometry()));
+
+  // Pressed, most of the button changes colour: the state shows at a glance, not as a shade.
+  ASSERT_TRUE(button->isCheckable());
+  button->setChecked(false);
+  const QImage up = button->grab().toImage();
+  button->setChecked(true);
+  const QImage down = button->grab().toImage();
+  ASSERT_EQ(up.size(), down.size());
+  int changed = 0;
+  for (int y = 0; y < up.height(); ++y)
+    for (int x = 0; x < up.width(); ++x) {
+      const QColor a = up.pixelColor(x, y), b = down.pixelColor(x, y);
+      changed += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 120;
+    }
+  EXPECT_GT(changed * 2, up.width() * up.height()) << changed << " of " << up.width() * up.height();
+  button->setChecked(false);
 }
 
 // "Geändert am" shows its whole "DD-MM-YYYY  HH:NN:SS" within the column.
@@ -291,6 +352,7 @@ TEST_F(LayoutTest, ControlsCarryTheirStoredDesign) {
       {w.cmdStop(), w.C2(), {60, 480, 1452, 372}, "&Anhalten"},
       {w.cmdNew(), w.C2(), {60, 900, 1452, 372}, "&Neue Suche"},
       {w.cmdS(), w.C2(), {1140, 1440, 375, 315}, "S"},
+      {w.cmdPlaces(), w.C2(), {60, 1860, 255, 255}, "F"},
       {w.Image1(), w.C2(), {540, 1320, 480, 480}, nullptr},
       {w.txtFnam(), w.C1(), {60, 60, -1, -1}, nullptr},
       {w.txtpat(), w.C1(), {60, 420, -1, -1}, nullptr},
@@ -323,7 +385,7 @@ TEST_F(LayoutTest, ControlsCarryTheirStoredDesign) {
   EXPECT_TRUE(w.chkDocuments()->isChecked());
   EXPECT_FALSE(w.chkArchives()->isChecked());
   EXPECT_EQ(w.C2()->y(), PxY(60));
-  EXPECT_EQ(w.C2()->height(), PxY(1872)) << "the button frame keeps its height";
+  EXPECT_EQ(w.C2()->height(), PxY(2172)) << "the button frame is as high as the input frame";
   EXPECT_FALSE(w.cmdStop()->isEnabled());
   EXPECT_EQ(w.cmdS()->toolTip(), "Dateiliste speichern...");
   EXPECT_FALSE(w.Image1()->pixmap().isNull());

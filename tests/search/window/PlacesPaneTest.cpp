@@ -1,7 +1,7 @@
 // The preview pane "Fundstellen" in the window: shown and hidden by F3 and its button and kept so,
-// the places of the selected row's file found in the background, a new selection that drops the
-// old one's places, F4 through the hits, the notes without a text search and for a changed file,
-// and a double click that opens the file.
+// the places of the selected row's file found in the background under its path, a new selection
+// that drops the old one's places, F4 through the hits and round, the notes without a text search,
+// for a changed file and for one that is gone, and a double click that opens the file.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -23,6 +23,7 @@
 #include "search/window/PlacesPreview.h"
 #include "tests/common/UrlCatcher.h"
 #include "search/window/PictureBox.h"
+#include "search/window/StatusLine.h"
 #include "tests/search/window/WindowFixture.h"
 
 namespace {
@@ -51,13 +52,34 @@ class PlacesPaneTest : public WindowFixture {
     return QTest::qWaitFor([this] { return !Note().isEmpty() && !Note().endsWith(QStringLiteral("…")); }, 10000);
   }
   // What Ctrl+A, Ctrl+C in the pane put on the clipboard.
-  std::string CopiedText() {
+  std::string CopiedAll() {
     QPlainTextEdit* text = Pane()->TextView();
     QApplication::clipboard()->clear();
     text->setFocus();
     QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
     return QApplication::clipboard()->text().toStdString();
+  }
+  // The lines of the pane's text: what Ctrl+A, Ctrl+C copy after the file's path, which comes first.
+  std::string CopiedText() {
+    const std::string all = CopiedAll();
+    if (all.empty()) return all;
+    const std::string heading = Pane()->File() + "\n";
+    EXPECT_EQ(all.substr(0, heading.size()), heading) << "the copy starts with the path";
+    return all.substr(std::min(all.size(), heading.size()));
+  }
+  // The pane shown without context lines, a run for text in the file's folder and its row
+  // selected: false when its places were not read in time.
+  bool ShowHitsOf(const std::string& file, const std::string& text) {
+    Preview().SetWanted(true);
+    Pane()->ContextBox()->setValue(0);
+    Search("*.txt", file.substr(0, file.rfind('/')), text);
+    SelectRow(file);
+    return WaitUntilRead();
+  }
+  // F4 (with Shift: Shift+F4) in the result list.
+  void Press(Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(Window().lvErg(), Qt::Key_F4, modifiers);
   }
 
   TestDir m_tree;
@@ -179,13 +201,8 @@ TEST_F(PlacesPaneTest, ANewSelectionNeverShowsTheOldRowsPlaces) {
 // F4 and Shift+F4 go through the hits while the focus is in the list or the pane; in an input line
 // F4 keeps its own meaning.
 TEST_F(PlacesPaneTest, F4AndShiftF4MoveThroughTheHitsFromTheListOrThePane) {
-  const std::string file = m_tree.File("f/a.txt", "x ab ab\ny\nab\n");
-  Preview().SetWanted(true);
-  Pane()->ContextBox()->setValue(0);
   F_SONDRL& w = Window();
-  Search("*.txt", m_tree.Path("f"), "ab");
-  SelectRow(file);
-  ASSERT_TRUE(WaitUntilRead());
+  ASSERT_TRUE(ShowHitsOf(m_tree.File("f/a.txt", "x ab ab\ny\nab\n"), "ab"));
   ASSERT_EQ(Pane()->HitCount(), 3);
   EXPECT_EQ(Pane()->CurrentHit(), -1);
 
@@ -194,8 +211,7 @@ TEST_F(PlacesPaneTest, F4AndShiftF4MoveThroughTheHitsFromTheListOrThePane) {
   EXPECT_EQ(Pane()->CurrentHit(), 0);
   QTest::keyClick(w.lvErg(), Qt::Key_F4);
   QTest::keyClick(w.lvErg(), Qt::Key_F4);
-  QTest::keyClick(w.lvErg(), Qt::Key_F4);
-  EXPECT_EQ(Pane()->CurrentHit(), 2) << "the last hit stays the current one";
+  EXPECT_EQ(Pane()->CurrentHit(), 2);
   QPlainTextEdit* text = Pane()->TextView();
   text->setFocus();
   QTest::keyClick(text, Qt::Key_F4, Qt::ShiftModifier);
@@ -209,6 +225,148 @@ TEST_F(PlacesPaneTest, F4AndShiftF4MoveThroughTheHitsFromTheListOrThePane) {
   QTest::keyClick(textLine, Qt::Key_F4);
   EXPECT_EQ(Pane()->CurrentHit(), 1);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);  // closes a list F4 opened
+}
+
+// F4 at the last hit goes on with the first and Shift+F4 at the first with the last, as editors
+// do, and the count line says so until the next step; while the file is still read, more hits may
+// follow the last one, which stays the current one.
+TEST_F(PlacesPaneTest, F4AtTheLastHitGoesOnWithTheFirstAndSaysSo) {
+  F_SONDRL& w = Window();
+  ASSERT_TRUE(ShowHitsOf(m_tree.File("f/a.txt", "ab\nx\nab\nab\n"), "ab"));
+  ASSERT_EQ(Pane()->HitCount(), 3);
+  const QString count = QStringLiteral("3 Fundstellen");
+  ASSERT_EQ(Note(), count);
+  w.lvErg()->setFocus();
+  struct Step {
+    Qt::KeyboardModifiers modifiers;
+    int hit;
+    const char* remark;  // after the count
+  } steps[] = {
+      {Qt::ShiftModifier, 2, window::kNoteWrappedToLast},  // before the first hit: round to the last
+      {Qt::NoModifier, 0, window::kNoteWrappedToFirst},
+      {Qt::NoModifier, 1, nullptr},
+      {Qt::ShiftModifier, 0, nullptr},
+      {Qt::ShiftModifier, 2, window::kNoteWrappedToLast},
+      {Qt::NoModifier, 0, window::kNoteWrappedToFirst},
+  };
+  for (const Step& step : steps) {
+    Press(step.modifiers);
+    SCOPED_TRACE(step.hit);
+    EXPECT_EQ(Pane()->CurrentHit(), step.hit);
+    EXPECT_EQ(Note(), step.remark ? count + QStringLiteral(" – ") + QString::fromUtf8(step.remark) : count);
+    // The current hit is where the pane's cursor stands.
+    const QTextCursor at = Pane()->TextView()->textCursor();
+    EXPECT_EQ(at.block().text().mid(at.positionInBlock(), 2), "ab");
+  }
+  EXPECT_EQ(QApplication::focusWidget(), w.lvErg()) << "the focus stays where F4 was pressed";
+
+  // Still reading: the pane does not know yet that the last hit is the last.
+  Pane()->Clear(QStringLiteral("0 Fundstellen …"));
+  places::Place place;
+  place.line = 1;
+  place.text = "ab";
+  place.hits = {{0, 2}};
+  Pane()->AddPlaces({place});
+  Press();
+  EXPECT_EQ(Pane()->CurrentHit(), 0);
+  Press();
+  EXPECT_EQ(Pane()->CurrentHit(), 0);
+  EXPECT_EQ(Note(), QStringLiteral("1 Fundstelle …"));
+  Pane()->FinishPlaces(false);
+  Press();
+  EXPECT_EQ(Pane()->CurrentHit(), 0);
+  EXPECT_EQ(Note(), QStringLiteral("1 Fundstelle – ") + QString::fromUtf8(window::kNoteWrappedToFirst));
+}
+
+// The pane names its file at its top, also when the text is scrolled, and the copy of its whole
+// text starts with the path; a part of the text is copied as it is.
+TEST_F(PlacesPaneTest, ThePaneNamesItsFileAtItsTopAndFirstInItsCopy) {
+  std::string text;
+  for (int i = 0; i < 300; ++i) text += "Zeile " + std::to_string(i) + " mit Wort\n";
+  const std::string first = m_tree.File("f/erster Brief.txt", text);
+  const std::string second = m_tree.File("f/" + std::string(200, 'u') + "/zweiter.txt", "noch ein Wort\n");
+  Preview().SetWanted(true);
+  Pane()->ContextBox()->setValue(0);
+  Search("*.txt", m_tree.Path("f"), "wort");
+  QLabel* top = Pane()->FileLine();
+
+  SelectRow(first);
+  ASSERT_TRUE(WaitUntilRead());
+  EXPECT_TRUE(top->isVisible());
+  EXPECT_EQ(top->text().toStdString(), first);
+  EXPECT_LT(top->geometry().bottom(), Pane()->TextView()->geometry().top()) << "above the text";
+  const std::string all = CopiedAll();
+  EXPECT_EQ(all.substr(0, first.size() + 1), first + "\n");
+  EXPECT_EQ(all.substr(first.size() + 1, 25), "     1: Zeile 0 mit Wort\n");
+  // Scrolled to the end, the path is still in sight.
+  Pane()->TextView()->moveCursor(QTextCursor::End);
+  Pane()->TextView()->ensureCursorVisible();
+  EXPECT_TRUE(top->isVisible());
+  EXPECT_FALSE(top->visibleRegion().isEmpty());
+  // A line selected and copied is that line.
+  QTextCursor line(Pane()->TextView()->document()->findBlockByNumber(1));
+  line.select(QTextCursor::LineUnderCursor);
+  Pane()->TextView()->setTextCursor(line);
+  Pane()->TextView()->copy();
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "     2: Zeile 1 mit Wort");
+
+  SelectRow(second);
+  ASSERT_TRUE(WaitUntilRead());
+  EXPECT_EQ(top->text().toStdString(), second);
+  EXPECT_EQ(CopiedAll(), second + "\n     1: noch ein Wort");
+
+  // A narrow pane shows the path with its middle left out, the name in sight; it never widens
+  // the pane.
+  Window().resize(Window().minimumWidth(), Window().height());
+  Settle();
+  EXPECT_LE(Pane()->width(), Window().Cont()->width());
+  const QString shown = static_cast<window::StatusLine*>(top)->ShownText();
+  EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith(QStringLiteral("/zweiter.txt"))) << shown.toStdString();
+
+  // No row: no file.
+  Window().lvErg()->clearSelection();
+  Window().lvErg()->selectionModel()->clearCurrentIndex();
+  Settle();
+  EXPECT_TRUE(top->text().isEmpty());
+}
+
+// A file renamed, moved or deleted since the run listed it: the pane says it is no longer there,
+// with a text search and without, and opening it from the pane or its row says so in a message box
+// rather than doing nothing.
+TEST_F(PlacesPaneTest, AFileThatIsGoneSaysSoInThePaneAndWhenOpened) {
+  const std::string file = m_tree.File("f/weg.txt", "ein Wort\n");
+  Preview().SetWanted(true);
+  F_SONDRL& w = Window();
+  for (const char* text : {"wort", ""}) {
+    SCOPED_TRACE(text);
+    m_tree.File("f/weg.txt", "ein Wort\n");
+    Search("*.txt", m_tree.Path("f"), text);
+    ASSERT_EQ(Rows().size(), 1u);
+    std::filesystem::rename(file, m_tree.Path("f/umbenannt.dat"));
+    SelectRow(file);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Note() == QString::fromUtf8(window::kNoteGone); }, 10000))
+        << Note().toStdString();
+    EXPECT_EQ(Pane()->File(), file);
+  }
+
+  MessageRecorder messages;
+  UrlCatcher catcher;
+  const std::pair<std::string, std::string> said{"Öffnen", "Die Datei ist nicht mehr da:\n" + file};
+  QTest::mouseDClick(Pane()->TextView()->viewport(), Qt::LeftButton, {}, QPoint(20, 5));
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Messages()[0], said);
+  // Enter on the row and a double click on it.
+  platform::ListView* list = w.lvErg();
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_Return);
+  const QPoint row = list->visualRect(list->model()->index(0, 1)).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row);
+  ASSERT_EQ(messages.Messages().size(), 3u);
+  EXPECT_EQ(messages.Messages()[1], said);
+  EXPECT_EQ(messages.Messages()[2], said);
+  EXPECT_TRUE(catcher.urls.empty());
 }
 
 // Without a text search a text file shows its first lines and any other file a note; a folder has
@@ -236,15 +394,30 @@ TEST_F(PlacesPaneTest, WithoutATextSearchTextFilesShowTheirFirstLines) {
   }
 }
 
-// A file that changed since the run listed it shows no places but says so.
-TEST_F(PlacesPaneTest, AChangedFileSaysSoInsteadOfShowingPlaces) {
-  const std::string file = m_tree.File("f/a.txt", "alt Wort\n");
+// A file that changed since the run listed it is searched again as it is now: the pane shows its
+// present places, and the count line says that the file changed.
+TEST_F(PlacesPaneTest, AChangedFileShowsItsPlacesAsItIsNowAndSaysSo) {
   Preview().SetWanted(true);
-  Search("*.txt", m_tree.Path("f"), "wort");
-  m_tree.File("f/a.txt", "neuer Inhalt ohne das gesuchte\n");
-  SelectRow(file);
-  ASSERT_TRUE(QTest::qWaitFor([this] { return Note() == "Datei hat sich geändert"; }, 10000)) << Note().toStdString();
-  EXPECT_EQ(Pane()->PlaceCount(), 0u);
+  Pane()->ContextBox()->setValue(0);
+  struct Case {
+    const char* now;
+    const char* note;
+    const char* copied;
+  } cases[] = {
+      {"erste Zeile\nzweite Zeile mit Wort\nnoch ein Wort\n", "Datei hat sich geändert – 2 Fundstellen",
+       "     2: zweite Zeile mit Wort\n     3: noch ein Wort"},
+      {"neuer Inhalt ohne das gesuchte\n", "Datei hat sich geändert – 0 Fundstellen", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.now);
+    const std::string file = m_tree.File("f/a.txt", "alt Wort\n");
+    Search("*.txt", m_tree.Path("f"), "wort");
+    m_tree.File("f/a.txt", c.now);
+    SelectRow(file);
+    ASSERT_TRUE(WaitUntilRead());
+    EXPECT_EQ(Note().toStdString(), c.note);
+    EXPECT_EQ(CopiedText(), c.copied);
+  }
 }
 
 // A double click on a line opens the file as a double click on its row does.
