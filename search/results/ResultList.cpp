@@ -14,7 +14,7 @@
 #include "platform/core/Hooks.h"
 #include "platform/gui/FileActions.h"
 #include "platform/gui/ShellExecute.h"
-#include "search/results/OneLineText.h"
+#include "platform/gui/OneLineText.h"
 #include "search/results/ResultCells.h"
 #include "support/listview/ColumnSpread.h"
 #include "support/listview/ListSort.h"

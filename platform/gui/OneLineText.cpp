@@ -1,4 +1,4 @@
-#include "search/results/OneLineText.h"
+#include "platform/gui/OneLineText.h"
 
 namespace {
 // Every character Qt's text layout may break a line at, or that a terminal takes for a break.
