@@ -22,3 +22,14 @@ QString OneLineText(const QString& text) {
     if (IsLineBreak(c.unicode())) c = QChar(kLineBreakMark);
   return shown;
 }
+
+QString RestoreLineBreaks(const QString& edited, const QString& original) {
+  QString marked;  // what each mark of OneLineText(original) stands for, in order
+  for (QChar c : original)
+    if (c == QChar(kLineBreakMark) || IsLineBreak(c.unicode())) marked += c;
+  QString restored = edited;
+  qsizetype next = 0;
+  for (QChar& c : restored)
+    if (c == QChar(kLineBreakMark) && next < marked.size()) c = marked[next++];
+  return restored;
+}
