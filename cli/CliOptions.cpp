@@ -150,6 +150,11 @@ const std::vector<OptionSpec>& Options() {
          o.where = true;
          return std::string();
        }},
+      {0, "unreadable", false,
+       [](CliOptions& o, const std::string&) {
+         o.unreadable = true;
+         return std::string();
+       }},
       {0, "color", true, SetColor},
       {'C', "context", true, SetContext},
       {'h', "help", false,
@@ -274,6 +279,8 @@ const char* CliUsage() {
          "        --color WHEN         colour hits, paths and lines of --where: auto (default: on a\n"
          "                             terminal, unless NO_COLOR is set), always, never\n"
          "    -C, --context N          with --where: N lines (0 to 5) before and after each hit line\n"
+         "        --unreadable         name each document or archive that cannot be read with its\n"
+         "                             reason, as PATH: REASON on standard error (see below)\n"
          "  dateisuche-cli --load-list FILE [--long] [--null]\n"
          "                             --long: each record's path, stored time and size in bytes\n"
          "\n"
@@ -292,7 +299,11 @@ const char* CliUsage() {
          "A document or an archive is listed when its bytes hold TEXT, or its text or a member\n"
          "does; the text of documents is searched in its composed UTF-8 form (text and unicode alike),\n"
          "hex and ascii search bytes only (of the file and of each member). A document or archive\n"
-         "that cannot be read is counted by reason in one line on standard error.\n"
+         "that cannot be read is counted by reason in one line on standard error; with --unreadable\n"
+         "each one is named before it, as PATH: REASON (encrypted, without text, damaged, too large,\n"
+         "timed out, helper crashed; a PATH with control characters quoted as $'a\\nb'), and with\n"
+         "--json also written to standard output in the listing order, as {\"path\": ..., \"unreadable\":\n"
+         "REASON}. These are no entries: they count neither for --limit nor for the exit status.\n"
          "With --long a tab, line break or other control character inside a field prints as \"?\".\n"
          "\n"
          "--json prints one JSON object per line of text that holds a hit, in the listing order:\n"

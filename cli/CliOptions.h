@@ -34,6 +34,7 @@ struct CliOptions {
   bool where = false;              // --where: the places as PATH:LINE:TEXT
   ColorMode color = ColorMode::Auto;
   std::optional<unsigned> context; // -C: lines around each hit line, with --where
+  bool unreadable = false;         // --unreadable: each document or archive that cannot be read
   bool help = false;
 };
 

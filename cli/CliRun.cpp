@@ -14,6 +14,7 @@
 #include "search/engine/SearchCriteria.h"
 #include "support/Paths.h"
 #include "platform/core/PathSplit.h"
+#include "platform/core/QuotedPath.h"
 
 namespace {
 
@@ -68,15 +69,23 @@ class OutputWatch {
 };
 
 // The command line's end of a run: prints every entry it takes, keeps the files for --save-list,
-// and ends the run at --limit or once the output has failed.
-class PrintedEntries : public dirreader::EntrySink {
+// and ends the run at --limit or once the output has failed. With --unreadable it names each
+// document or archive that could not be read on standard error (and with --json in the output).
+class PrintedEntries : public dirreader::EntrySink, public UnreadableSink {
  public:
   PrintedEntries(const CliOptions& options, OutputSink& sink, bool keepFiles, PreparedSearch search = {},
-                 PreparedExtraction extraction = {})
+                 PreparedExtraction extraction = {}, std::FILE* err = nullptr)
       : m_printer(MakeEntryPrinter(options, sink, std::move(search), std::move(extraction))),
         m_sink(sink),
         m_limit(options.limit),
-        m_keepFiles(keepFiles) {}
+        m_keepFiles(keepFiles),
+        m_json(options.json),
+        m_err(err) {}
+
+  void Unreadable(const std::string& path, extract::ReadOutcome reason) override {
+    if (m_err) std::fprintf(m_err, "%s: %s\n", platform::QuotedPath(path).c_str(), ReasonText(reason));
+    if (m_json) m_sink.Write(JsonUnreadableLine(path, ReasonText(reason)));
+  }
 
   bool Take(dirreader::FoundEntry&& entry) override {
     if (m_limit && m_printed >= *m_limit) return false;
@@ -96,6 +105,8 @@ class PrintedEntries : public dirreader::EntrySink {
   OutputSink& m_sink;
   std::optional<long long> m_limit;
   bool m_keepFiles;
+  bool m_json;
+  std::FILE* m_err;  // --unreadable; null: the files are only counted
   long long m_printed = 0;
   std::vector<std::string> m_files{1};
 };
@@ -166,8 +177,8 @@ int ReadFolder(const CliOptions& options, OutputSink& sink, std::FILE* err) {
   // Documents and archives give the places of their text and members; unreadable ones are counted
   // by the run's own look, not again here.
   PreparedExtraction placeExtraction =
-      placeSearch ? PrepareExtraction(criteria, HelperDocumentReaders(), nullptr) : nullptr;
-  PrintedEntries printed(options, sink, saving, placeSearch, placeExtraction);
+      placeSearch ? PrepareExtraction(criteria, HelperDocumentReaders()) : nullptr;
+  PrintedEntries printed(options, sink, saving, placeSearch, placeExtraction, options.unreadable ? err : nullptr);
   // A reader of the output that went away (seen in the yields of the walk and of a run that waits
   // for a check) ends the check of a large file at once.
   OutputWatch watch(reader, sink);
@@ -179,6 +190,7 @@ int ReadFolder(const CliOptions& options, OutputSink& sink, std::FILE* err) {
     if (placeSearch)
       followUps = PlacesFollowUps(placeSearch, placeExtraction, options.textMode, PlaceOutputOptionsOf(options, sink));
     ContentCheckRun run(reader, criteria, CheckThreadsOf(options), printed, {}, {}, std::move(followUps));
+    if (options.unreadable) run.SetUnreadableSink(&printed);
     reader.ReadContens();
     run.Finish();
     notCheckable = run.OutOfResources();

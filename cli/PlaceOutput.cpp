@@ -325,3 +325,10 @@ HitFollowUpFactory PlacesFollowUps(PreparedSearch search, PreparedExtraction ext
     return std::make_unique<PlacesFollowUp>(search, extraction, mode, options, held);
   };
 }
+
+std::string JsonUnreadableLine(const std::string& path, const char* reason) {
+  std::string out = "{" + JsonPathKey(path) + ",\"unreadable\":";
+  AppendJsonString(out, reason);
+  out += "}\n";
+  return out;
+}

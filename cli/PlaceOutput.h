@@ -71,3 +71,7 @@ class PlacesPrinter : public EntryPrinter {
 // as the output stays within a bound per file and the notes waiting in all within a bound per run.
 HitFollowUpFactory PlacesFollowUps(PreparedSearch search, PreparedExtraction extraction, TextMode mode,
                                    PlaceOutputOptions options);
+
+// The JSON Lines object of a document or an archive that could not be read:
+// {"path":"…","unreadable":"encrypted"} and a line break (path_base64 as for every path).
+std::string JsonUnreadableLine(const std::string& path, const char* reason);

@@ -24,6 +24,8 @@
 #include <QStandardPaths>
 
 #include "platform/core/PathSplit.h"
+#include "platform/core/QuotedPath.h"
+#include "platform/gui/OneLineText.h"
 #include "platform/gui/ShellExecute.h"
 #include "platform/gui/ShellInfo.h"
 
@@ -194,26 +196,33 @@ bool ShowInFileManager(const std::vector<std::string>& paths) {
   return QDesktopServices::openUrl(LocalFileUrl(ParentOf(paths.front())));
 }
 
-void PutFilesOnClipboard(const std::vector<std::string>& paths, bool cut) {
-  QByteArray uriList, gnome = cut ? "cut" : "copy";
-  QString text;
+QString PastablePath(const std::string& path) { return Shown(QuotedPath(path)); }
+
+QMimeData* FilesMimeData(const std::vector<std::string>& paths) {
+  QByteArray uriList;
+  QStringList lines;
   for (const std::string& p : paths) {
-    QByteArray uri = LocalFileUrl(p).toEncoded();
-    uriList += uri + "\r\n";
-    gnome += "\n" + uri;
-    text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + Shown(p);
+    uriList += LocalFileUrl(p).toEncoded() + "\r\n";
+    lines << PastablePath(p);
   }
   auto* data = new QMimeData;
   data->setData(QStringLiteral("text/uri-list"), uriList);
+  data->setText(lines.join(QLatin1Char('\n')));
+  return data;
+}
+
+void PutFilesOnClipboard(const std::vector<std::string>& paths, bool cut) {
+  QByteArray gnome = cut ? "cut" : "copy";
+  for (const std::string& p : paths) gnome += "\n" + LocalFileUrl(p).toEncoded();
+  QMimeData* data = FilesMimeData(paths);
   data->setData(QStringLiteral("x-special/gnome-copied-files"), gnome);
   if (cut) data->setData(QStringLiteral("application/x-kde-cutselection"), "1");
-  data->setText(text);
   QApplication::clipboard()->setMimeData(data);
 }
 
 void PutPathsOnClipboard(const std::vector<std::string>& paths) {
   QStringList lines;
-  for (const std::string& p : paths) lines << Shown(p);
+  for (const std::string& p : paths) lines << PastablePath(p);
   QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
 }
 
@@ -251,15 +260,15 @@ QString PropertiesText(const std::vector<std::string>& paths) {
     const std::string& p = paths.front();
     ShFileInfo info;
     GetShellFileInfo(p, 0, &info, SHGFI_TYPENAME);
-    lines << QStringLiteral("Name: ") + Shown(NameOf(p));
-    lines << QStringLiteral("Ort: ") + Shown(ParentOf(p));
+    lines << QStringLiteral("Name: ") + OneLineText(Shown(NameOf(p)));
+    lines << QStringLiteral("Ort: ") + OneLineText(Shown(ParentOf(p)));
     if (!info.szTypeName.isEmpty()) lines << QStringLiteral("Typ: ") + info.szTypeName;
     struct stat st;
     if (lstat(p.c_str(), &st) == 0) {
       if (S_ISLNK(st.st_mode)) {
         char target[4096];
         ssize_t n = readlink(p.c_str(), target, sizeof target);
-        if (n > 0) lines << QStringLiteral("Ziel: ") + Shown(std::string(target, static_cast<size_t>(n)));
+        if (n > 0) lines << QStringLiteral("Ziel: ") + OneLineText(Shown(std::string(target, static_cast<size_t>(n))));
       }
       if (S_ISREG(st.st_mode)) lines << QStringLiteral("Größe: ") + locale.toString(static_cast<qlonglong>(st.st_size)) + QStringLiteral(" Bytes");
       lines << QStringLiteral("Geändert: ") +
@@ -276,7 +285,7 @@ QString PropertiesText(const std::vector<std::string>& paths) {
       if (lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode)) total += st.st_size;
     }
     lines << QString::number(paths.size()) + QStringLiteral(" Objekte");
-    lines << QStringLiteral("Ort: ") + Shown(ParentOf(paths.front()));
+    lines << QStringLiteral("Ort: ") + OneLineText(Shown(ParentOf(paths.front())));
     lines << QStringLiteral("Größe der Dateien: ") + locale.toString(total) + QStringLiteral(" Bytes");
   }
   return lines.join(QLatin1Char('\n'));

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+class QMimeData;
 class QWidget;
 
 namespace platform {
@@ -22,7 +23,14 @@ void SetAppChooser(std::function<bool(const std::string& path)> chooser);
 // Shows the items in the file manager (FileManager1.ShowItems); without one, opens their folder.
 bool ShowInFileManager(const std::vector<std::string>& paths);
 
-// The files as the file managers copy or cut them (uri list, GNOME and KDE formats, plain text).
+// A path as plain text on one line: quoted where it holds a line break or another control
+// character ($'a\nb', QuotedPath), so that a pasted path is the one path.
+QString PastablePath(const std::string& path);
+
+// The files as a drag carries them: text/uri-list with each path's exact bytes percent-encoded,
+// and the plain-text form (PastablePath, one a line).
+QMimeData* FilesMimeData(const std::vector<std::string>& paths);
+// The files as the file managers copy or cut them (FilesMimeData, with the GNOME and KDE formats).
 void PutFilesOnClipboard(const std::vector<std::string>& paths, bool cut);
 // The paths as plain text, one a line ("Pfad kopieren").
 void PutPathsOnClipboard(const std::vector<std::string>& paths);
@@ -38,7 +46,7 @@ std::string HomeTrashFolder();
 // taken, EINVAL for a name with "/" or NUL, ".", ".." or empty).
 int RenameEntry(const std::string& path, const std::string& newName);
 
-// The lines the properties message shows for the items.
+// The lines the properties message shows for the items (names on one line: OneLineText).
 QString PropertiesText(const std::vector<std::string>& paths);
 
 }  // namespace platform

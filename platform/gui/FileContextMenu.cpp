@@ -13,6 +13,7 @@
 #include "platform/core/Hooks.h"
 #include "platform/core/PathSplit.h"
 #include "platform/gui/FileActions.h"
+#include "platform/gui/OneLineText.h"
 #include "platform/gui/ShellExecute.h"
 #include "platform/gui/WindowMessage.h"
 
@@ -108,7 +109,7 @@ int32_t FileContextMenu::InvokeCommand(const InvokeCommandInfo& info) {
     case kTrash: {
       QStringList failed;
       for (const std::string& p : m_paths)
-        if (!MoveToTrash(p)) failed << Shown(p);
+        if (!MoveToTrash(p)) failed << OneLineText(Shown(p));
       if (failed.isEmpty()) return S_OK;
       // The shell reports its own failures; nothing was deleted.
       ShowMessage("Papierkorb", ("Nicht in den Papierkorb verschoben:\n" + failed.join(QLatin1Char('\n'))).toStdString());
@@ -133,8 +134,10 @@ void FileContextMenu::Rename(QWidget* owner) {
   const std::string& path = m_paths.front();
   const std::string oldName(AfterLastSeparator(path));
   bool ok = false;
-  QString name = QInputDialog::getText(owner, QStringLiteral("Umbenennen"), QStringLiteral("Neuer Name:"),
-                                       QLineEdit::Normal, Shown(oldName), &ok);
+  // A line break shows as a mark; the marks left in the new name are the breaks again.
+  const QString edited = QInputDialog::getText(owner, QStringLiteral("Umbenennen"), QStringLiteral("Neuer Name:"),
+                                               QLineEdit::Normal, OneLineText(Shown(oldName)), &ok);
+  const QString name = RestoreLineBreaks(edited, Shown(oldName));
   if (!ok || name.isEmpty() || name == Shown(oldName)) return;
   int err = RenameEntry(path, QFile::encodeName(name).toStdString());
   if (err == 0) {

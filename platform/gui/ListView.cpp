@@ -11,11 +11,13 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyledItemDelegate>
 
 #include "platform/core/Hooks.h"
+#include "platform/gui/FileActions.h"
 #include "platform/gui/ImageList.h"
 #include "platform/gui/MergeSort.h"
 
@@ -67,6 +69,26 @@ class ListModel : public QAbstractTableModel {
         return {};
     }
   }
+
+  // Rows dragged out of a list whose tags are paths carry the files (SetFilesDraggable).
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && m_filesDraggable) f |= Qt::ItemIsDragEnabled;
+    return f;
+  }
+  QStringList mimeTypes() const override { return {QStringLiteral("text/uri-list"), QStringLiteral("text/plain")}; }
+  QMimeData* mimeData(const QModelIndexList& indexes) const override {
+    std::vector<int> rows;
+    for (const QModelIndex& i : indexes)
+      if (RowAt(i.row())) rows.push_back(i.row());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    std::vector<std::string> paths;
+    for (int row : rows) paths.push_back(RowAt(row)->tag);
+    return paths.empty() ? nullptr : FilesMimeData(paths);
+  }
+  Qt::DropActions supportedDragActions() const override { return Qt::CopyAction; }
+  void SetFilesDraggable(bool on) { m_filesDraggable = on; }
 
   QVariant headerData(int section, Qt::Orientation o, int role) const override {
     if (o != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
@@ -281,6 +303,7 @@ class ListModel : public QAbstractTableModel {
   std::vector<Column> m_columns;
   std::unordered_map<intptr_t, int> m_index;
   intptr_t m_nextParam = 1;
+  bool m_filesDraggable = false;
   bool m_sorted = false;
   int m_sortKey = 0;
   int m_sortOrder = lvwAscending;
@@ -409,6 +432,13 @@ ListView::ListView(QWidget* parent) : QTreeView(parent), m_model(new ListModel(t
 }
 
 ListView::~ListView() = default;
+
+void ListView::SetFilesDraggable(bool on) {
+  m_model->SetFilesDraggable(on);
+  setDragEnabled(on);
+  setDragDropMode(on ? QAbstractItemView::DragOnly : QAbstractItemView::NoDragDrop);
+  setDefaultDropAction(Qt::CopyAction);
+}
 
 bool ListView::Sorted() const { return m_model->Sorted(); }
 void ListView::SetSorted(bool on) { m_model->SetSorted(on); }

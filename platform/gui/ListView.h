@@ -193,6 +193,10 @@ class ListView : public QTreeView {
   // LVM_SETEXTENDEDLISTVIEWSTYLE; mask 0 means all bits. Non-zero when the style was applied.
   intptr_t SetExtendedStyle(uint32_t mask, uint32_t style);
 
+  // Rows dragged out of the list carry the files their tags name (FilesMimeData: the uri list and
+  // the plain-text form), as a file manager's rows do. Off by default.
+  void SetFilesDraggable(bool on);
+
   // Pixels <-> twips of this screen.
   static double PixelsToTwipsX(double px);
   static double PixelsToTwipsY(double px);

@@ -141,14 +141,18 @@ void CheckPool::Work(bool added) {
       cold = false;
       dirreader::FoundEntry& entry = m_entries.EntryAt(run.index[i]);
       FileAnswer answer = FileAnswer::Lacks;
+      std::optional<extract::ReadOutcome> unreadable;
       try {
-        if (!m_cancel.load(std::memory_order_relaxed)) answer = scanner.Check(entry);
+        if (!m_cancel.load(std::memory_order_relaxed)) {
+          answer = scanner.Check(entry);
+          if (answer == FileAnswer::Lacks) unreadable = scanner.Unreadable();
+        }
       } catch (const std::bad_alloc&) {
         answer = FileAnswer::OutOfResources;
       }
       if (followUp && answer == FileAnswer::Holds) FollowHit(*followUp, scanner, entry, m_cancel);
       NoteAnswer(cold);
-      m_entries.Answer(run.index[i], answer);
+      m_entries.Answer(run.index[i], answer, unreadable);
     }
   }
 }

@@ -23,7 +23,7 @@ ContentCheckRun::ContentCheckRun(dirreader::CBApiDir& reader, const SearchCriter
   // Prepared here once: every scanner of the run reads the same search.
   PreparedSearch search = PrepareSearch(criteria.forms);
   PreparedExtraction extraction =
-      PrepareExtraction(criteria, documents ? std::move(documents) : HelperDocumentReaders(), &m_unreadable);
+      PrepareExtraction(criteria, documents ? std::move(documents) : HelperDocumentReaders());
   if (threads.Pooled()) {
     m_entries = std::make_unique<WalkOrderBuffer>(limits);
     m_pool = std::make_unique<CheckPool>(*m_entries, search, threads, m_cancel, extraction,
@@ -72,6 +72,12 @@ bool ContentCheckRun::Output(dirreader::FoundEntry&& entry) {
   return !Ended();
 }
 
+void ContentCheckRun::OutputUnreadable(const dirreader::FoundEntry& entry, extract::ReadOutcome reason) {
+  if (Ended()) return;
+  m_unreadable.Add(reason);
+  if (m_unreadableSink) m_unreadableSink->Unreadable(entry.path, reason);
+}
+
 void ContentCheckRun::FileNotCheckable(const std::string& path) {
   m_outOfResources = path;
   End();
@@ -102,7 +108,9 @@ void ContentCheckRun::CheckInline(dirreader::FoundEntry&& entry) {
   if (m_scanner) {
     switch (m_scanner->Check(entry)) {
       case FileAnswer::Holds: break;
-      case FileAnswer::Lacks: return;
+      case FileAnswer::Lacks:
+        if (const auto reason = m_scanner->Unreadable()) OutputUnreadable(entry, *reason);
+        return;
       case FileAnswer::OutOfResources:
         // A stop while the file was read is no shortage.
         if (!Ended()) FileNotCheckable(entry.path);
@@ -125,8 +133,9 @@ void ContentCheckRun::DeliverReady(bool wakeAll) {
   const bool checkable = m_entries->TakeAnswered(m_ready, failed, wakeAll);
   while (m_readyNext < m_ready.size()) {
     // Moved out: a yield inside the output may take more entries and grow m_ready.
-    dirreader::FoundEntry entry = std::move(m_ready[m_readyNext++]);
-    if (!Output(std::move(entry))) break;
+    WalkOrderBuffer::Handed handed = std::move(m_ready[m_readyNext++]);
+    if (handed.unreadable) OutputUnreadable(handed.entry, *handed.unreadable);
+    else if (!Output(std::move(handed.entry))) break;
   }
   m_ready.clear();
   m_readyNext = 0;

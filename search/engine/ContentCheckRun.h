@@ -10,6 +10,9 @@
 // lives) and in Finish. Without one, Take checks the file itself and hands it on at once. The
 // output gets the same entries in the same order either way.
 //
+// A document or an archive that could not be read is counted (Unreadable) and handed to the
+// unreadable sink, when one is set, in its place in walk order; it is not listed.
+//
 // The run ends early when the reader is cancelled (Stop, New search, closing) or the output says
 // so (the row limit, a reader of the output that went away): the reader is then cancelled, the
 // workers give their files up at the next piece, and nothing more is handed on. It also ends when
@@ -27,6 +30,8 @@
 #include "search/engine/ContentScanner.h"
 #include "search/engine/Extraction.h"
 #include "search/engine/SearchCriteria.h"
+#include "search/engine/UnreadableCounts.h"
+#include "search/engine/UnreadableFiles.h"
 #include "search/engine/WalkOrderBuffer.h"
 
 class ContentCheckRun : public dirreader::EntrySink {
@@ -42,6 +47,9 @@ class ContentCheckRun : public dirreader::EntrySink {
   ~ContentCheckRun() override;
   ContentCheckRun(const ContentCheckRun&) = delete;
   ContentCheckRun& operator=(const ContentCheckRun&) = delete;
+
+  // Where the files that could not be read go one by one (null: only counted); set before the walk.
+  void SetUnreadableSink(UnreadableSink* sink) { m_unreadableSink = sink; }
 
   // An entry of the walk; false once the run has ended.
   bool Take(dirreader::FoundEntry&& entry) override;
@@ -59,6 +67,7 @@ class ContentCheckRun : public dirreader::EntrySink {
   bool Pooled() const { return m_pool != nullptr; }
   // Hands an entry on; false (and the reader cancelled) when the output wants no more.
   bool Output(dirreader::FoundEntry&& entry);
+  void OutputUnreadable(const dirreader::FoundEntry& entry, extract::ReadOutcome reason);
   // Ends the run: the reader is cancelled and the workers give up.
   void End();
   bool Ended();
@@ -73,14 +82,15 @@ class ContentCheckRun : public dirreader::EntrySink {
   dirreader::CBApiDir& m_reader;
   dirreader::EntrySink& m_output;
   std::atomic<bool> m_cancel{false};  // what the scanners ask between pieces
-  UnreadableCounts m_unreadable;  // before the scanners that count into it
+  UnreadableCounts m_unreadable;
+  UnreadableSink* m_unreadableSink = nullptr;
   bool m_ended = false;
   std::optional<std::string> m_outOfResources;
   std::unique_ptr<ContentScanner> m_scanner;  // without a pool, with a text
   std::unique_ptr<HitFollowUp> m_followUp;    // the inline check's, after its scanner
   std::unique_ptr<WalkOrderBuffer> m_entries;  // with a pool
   std::unique_ptr<CheckPool> m_pool;  // after m_entries: its workers stop first
-  std::vector<dirreader::FoundEntry> m_ready;  // answered at the head, to hand on
+  std::vector<WalkOrderBuffer::Handed> m_ready;  // answered at the head, to hand on
   size_t m_readyNext = 0;
   bool m_delivering = false;
   unsigned m_takenSinceYield = 0;

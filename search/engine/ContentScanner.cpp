@@ -16,6 +16,7 @@
 #include "platform/core/Hooks.h"
 #include "platform/core/PathSplit.h"
 #include "search/engine/StreamSearchSink.h"
+#include "search/engine/UnreadableCounts.h"
 
 namespace {
 
@@ -106,6 +107,7 @@ bool ContentScanner::FileContains(const std::string& path, bool knownRegular) {
 }
 
 FileAnswer ContentScanner::Check(dirreader::FoundEntry& entry) {
+  m_unreadable.reset();
   if (entry.IsFolder()) return FileAnswer::Lacks;
   Seen seen;
   const FileAnswer answer = Open(entry.path, entry.KnownRegular(), &seen);
@@ -128,6 +130,7 @@ FileAnswer ContentScanner::Open(const std::string& path, bool knownRegular, Seen
 FileAnswer ContentScanner::OpenAndScan(const std::string& path, bool knownRegular, Seen* seen) {
   // Nothing of the file before is told of this one.
   m_bytesWithoutHit = 0;
+  m_unreadable.reset();
   if (m_lines) m_lines->Reset();
   if (!m_searcher || m_searcher->Empty()) return FileAnswer::Holds;
   // A compressed member may hold more than its archive's size.
@@ -297,8 +300,8 @@ bool ContentScanner::ReadExtracted(int fd, extract::Format format) {
   }
   if (sink.Found()) return true;
   // A stop may end a reading in any way: it says nothing about the file.
-  if (extraction.unreadable && !Cancelled() && !(m_cancelFlag && m_cancelFlag->load(std::memory_order_relaxed)))
-    extraction.unreadable->Add(outcome);
+  if (UnreadableCounts::Counts(outcome) && !Cancelled() && !(m_cancelFlag && m_cancelFlag->load(std::memory_order_relaxed)))
+    m_unreadable = outcome;
   return false;
 }
 

@@ -122,6 +122,10 @@ class ContentScanner {
   HitStart WhereHitsStart() const { return {m_bytesWithoutHit, m_lines ? m_lines->Oldest() : LineStart{}}; }
   // Counts the lines (LF bytes) of what it reads and keeps the last `keep` line starts.
   void CountLines(unsigned keep) { m_lines = std::make_unique<RecentLines>(keep); }
+  // After a file was found not to hold the text: why it was recognised as a document or an archive
+  // and then could not be read (UnreadableCounts::Counts); none when it was read, is neither, or
+  // its reading was stopped.
+  std::optional<extract::ReadOutcome> Unreadable() const { return m_unreadable; }
 
  private:
   // seen (when given) receives the lstat of a file opened without following a link.
@@ -164,5 +168,6 @@ class ContentScanner {
   std::unique_ptr<unsigned char[], AlignedFree> m_buffer;
   size_t m_capacity = 0;
   uint64_t m_bytesWithoutHit = 0;
+  std::optional<extract::ReadOutcome> m_unreadable;
   std::unique_ptr<RecentLines> m_lines;
 };

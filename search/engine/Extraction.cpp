@@ -1,7 +1,6 @@
 #include "search/engine/Extraction.h"
 
-PreparedExtraction PrepareExtraction(const SearchCriteria& criteria, DocumentReaderFactory readers,
-                                     UnreadableCounts* unreadable) {
+PreparedExtraction PrepareExtraction(const SearchCriteria& criteria, DocumentReaderFactory readers) {
   if (!criteria.HasContentTest()) return {};
   if (!criteria.content.documents && !criteria.content.archives) return {};
   auto extraction = std::make_shared<Extraction>();
@@ -16,6 +15,5 @@ PreparedExtraction PrepareExtraction(const SearchCriteria& criteria, DocumentRea
     if (!extraction->options.archives) return {};
   }
   extraction->readers = std::move(readers);
-  extraction->unreadable = unreadable;
   return extraction;
 }

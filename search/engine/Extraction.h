@@ -1,7 +1,7 @@
 #pragma once
 // What a run prepares for looking into documents and archives, shared by its scanners without a
-// copy: which of the two are looked into, the search of extracted text, where each scanner gets
-// its reader of documents, and where the files that could not be read are counted.
+// copy: which of the two are looked into, the search of extracted text, and where each scanner gets
+// its reader of documents.
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -9,7 +9,6 @@
 #include "extract/ArchiveReader.h"
 #include "search/engine/FormSearcher.h"
 #include "search/engine/SearchCriteria.h"
-#include "search/engine/UnreadableCounts.h"
 
 // Makes the reader of documents of one scanner (one per worker thread, made when its first
 // document comes). cancel, when set, ends a reading at once. Null: documents are not read.
@@ -24,11 +23,9 @@ struct Extraction {
   std::shared_ptr<const FormSearcher> text;  // the search of extracted text; null: none
   DocumentReaderFactory readers;
   extract::ArchiveLimits limits;
-  UnreadableCounts* unreadable = nullptr;  // owned by the run; null: not counted
 };
 using PreparedExtraction = std::shared_ptr<const Extraction>;
 
 // None when the criteria have no content test (a name-only search opens nothing) or look into
 // neither documents nor archives.
-PreparedExtraction PrepareExtraction(const SearchCriteria& criteria, DocumentReaderFactory readers,
-                                     UnreadableCounts* unreadable);
+PreparedExtraction PrepareExtraction(const SearchCriteria& criteria, DocumentReaderFactory readers);

@@ -1,7 +1,7 @@
 #pragma once
 // The files of a run that were recognised as a document or an archive and then could not be read,
 // counted by reason. A plain file that cannot be read is not counted (it stays silent as always),
-// nor is one whose reading was stopped. Counted from every worker at once.
+// nor is one whose reading was stopped. Counted as the run hands the files on (UnreadableFiles.h).
 #include <array>
 #include <atomic>
 #include <cstdint>

@@ -36,8 +36,7 @@ bool WalkOrderBuffer::HeadKnown() const {
   return s == State::Listed || s == State::NotListed || s == State::Failed;
 }
 
-bool WalkOrderBuffer::TakeAnswered(std::vector<dirreader::FoundEntry>& listed, std::string& failed,
-                                   bool wakeAll) {
+bool WalkOrderBuffer::TakeAnswered(std::vector<Handed>& handed, std::string& failed, bool wakeAll) {
   std::lock_guard lock(m_mutex);
   if (wakeAll) WakeFor(true);
   while (HeadKnown()) {
@@ -47,8 +46,9 @@ bool WalkOrderBuffer::TakeAnswered(std::vector<dirreader::FoundEntry>& listed, s
       return false;
     }
     m_pathBytes -= slot.entry.path.size();
-    if (slot.state == State::Listed) listed.push_back(std::move(slot.entry));
+    if (slot.state == State::Listed || slot.unreadable) handed.push_back({std::move(slot.entry), slot.unreadable});
     slot.entry = dirreader::FoundEntry{};
+    slot.unreadable.reset();
     ++m_head;
   }
   return true;
@@ -121,12 +121,13 @@ bool WalkOrderBuffer::TakeRun(Run& run) {
   return true;
 }
 
-void WalkOrderBuffer::Answer(uint64_t index, FileAnswer answer) {
+void WalkOrderBuffer::Answer(uint64_t index, FileAnswer answer, std::optional<extract::ReadOutcome> unreadable) {
   std::lock_guard lock(m_mutex);
-  State& state = m_slots[index % m_slots.size()].state;
-  state = answer == FileAnswer::Holds            ? State::Listed
-          : answer == FileAnswer::OutOfResources ? State::Failed
-                                                 : State::NotListed;
+  Slot& slot = m_slots[index % m_slots.size()];
+  slot.state = answer == FileAnswer::Holds            ? State::Listed
+               : answer == FileAnswer::OutOfResources ? State::Failed
+                                                      : State::NotListed;
+  if (slot.state == State::NotListed) slot.unreadable = unreadable;
   ++m_answered;
   if (m_ownerWaiting && (m_answered >= m_wakeAt || m_next >= m_tail)) m_done.notify_one();
 }

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "dirreader/FoundEntry.h"
@@ -33,15 +34,22 @@ class WalkOrderBuffer {
   WalkOrderBuffer(const WalkOrderBuffer&) = delete;
   WalkOrderBuffer& operator=(const WalkOrderBuffer&) = delete;
 
+  // An entry that leaves the buffer for the output: listed, or (with a reason) a document or an
+  // archive that could not be read.
+  struct Handed {
+    dirreader::FoundEntry entry;
+    std::optional<extract::ReadOutcome> unreadable;
+  };
+
   // --- The owner ---------------------------------------------------------------------------------
   // Appends an entry: one to check, or (check false: a folder) one that is known not to be listed.
   // False when the buffer is full; the entry is then left as it was.
   bool Append(dirreader::FoundEntry& entry, bool check);
-  // Moves the entries at the head whose answers are known out of the buffer, the listed ones to
-  // `listed`. Stops at an entry that could not be checked for want of descriptors or memory, and
+  // Moves the entries at the head whose answers are known out of the buffer, the listed and the
+  // unreadable ones to `handed`. Stops at an entry that could not be checked for want of descriptors or memory, and
   // then returns false with its path in `failed` (the entry stays at the head). wakeAll: every
   // idle worker is woken while entries wait (the owner is about to wait, or yields).
-  bool TakeAnswered(std::vector<dirreader::FoundEntry>& listed, std::string& failed, bool wakeAll);
+  bool TakeAnswered(std::vector<Handed>& handed, std::string& failed, bool wakeAll);
   bool Empty() const;
   // Waits at most `slice` for the head's answer and a batch of further answers (or the last one).
   void WaitForAnswers(std::chrono::milliseconds slice);
@@ -59,7 +67,8 @@ class WalkOrderBuffer {
   bool TakeRun(Run& run);
   // The entry of a slot of a run taken by this worker, until it is answered.
   dirreader::FoundEntry& EntryAt(uint64_t index) { return m_slots[index % m_slots.size()].entry; }
-  void Answer(uint64_t index, FileAnswer answer);
+  // unreadable: why a file that is not listed could not be read (ContentScanner::Unreadable).
+  void Answer(uint64_t index, FileAnswer answer, std::optional<extract::ReadOutcome> unreadable = {});
   // How many workers take runs (a resting one does not): the wake-up rule and the shares count them.
   void SetActiveWorkers(int change);
 
@@ -68,6 +77,7 @@ class WalkOrderBuffer {
   struct Slot {
     dirreader::FoundEntry entry;
     State state = State::Waiting;
+    std::optional<extract::ReadOutcome> unreadable;
   };
 
   bool HeadKnown() const;  // under m_mutex

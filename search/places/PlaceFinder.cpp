@@ -97,7 +97,7 @@ struct PlaceFinder::State {
 };
 
 PlaceFinder::PlaceFinder(const SearchCriteria& criteria, TextMode mode, PlaceOptions options)
-    : PlaceFinder(PrepareSearch(criteria.forms), mode, options, PrepareExtraction(criteria, {}, nullptr)) {}
+    : PlaceFinder(PrepareSearch(criteria.forms), mode, options, PrepareExtraction(criteria, {})) {}
 
 PlaceFinder::PlaceFinder(PreparedSearch search, TextMode mode, PlaceOptions options, PreparedExtraction extraction)
     : m_state(new State{std::move(search), mode, options, std::move(extraction), nullptr, {}, {}}) {

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QStyle>
@@ -16,7 +15,7 @@
 #include "platform/core/PathSplit.h"
 #include "platform/gui/FileActions.h"
 #include "platform/gui/ShellExecute.h"
-#include "search/results/OneLineText.h"
+#include "platform/gui/OneLineText.h"
 #include "search/results/ResultCells.h"
 #include "support/listview/ColumnSpread.h"
 #include "support/listview/ListSort.h"
@@ -52,6 +51,7 @@ ResultList::ResultList(QWidget* window)
       // The folders are the longest texts: their column takes half the room.
       m_spread(new ColumnSpread(*m_list, {{kFolderColumn, 2}, {kNameColumn, 1}, {kTypeColumn, 1}})) {
   m_list->setObjectName(QStringLiteral("lvErg"));
+  m_list->SetFilesDraggable(true);
   connect(m_list, &platform::ListView::ColumnClick, this, &ResultList::ColumnClick);
   connect(m_list, &platform::ListView::ItemClick, this, &ResultList::ItemClick);
   connect(m_list, &platform::ListView::MouseDown, this, &ResultList::MouseDown);
@@ -133,7 +133,7 @@ void ResultList::CopyPathsToClipboard() {
   QString text;
   auto items = m_list->ListItems();
   for (int i = 1; i <= items.Count(); ++i)
-    text += QFile::decodeName(QByteArray::fromStdString(items.Item(i).Tag())) + QLatin1Char('\n');
+    text += platform::PastablePath(items.Item(i).Tag()) + QLatin1Char('\n');
   QClipboard* clipboard = QApplication::clipboard();
   clipboard->clear();
   clipboard->setText(text);

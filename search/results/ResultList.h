@@ -2,8 +2,9 @@
 // The result list lvErg of the window: its set-up with the shell's icon lists, its six columns,
 // one row per hit, sorting on header clicks (with the arrow of the sorted column), opening a row's
 // file on a double click or Enter, copying all paths to the clipboard ("S") and the selected ones
-// (Ctrl+C). Names are shown on one line; the row's Tag keeps the path as it is. The window owns
-// one ResultList and routes the list's events here.
+// (Ctrl+C), dragging the selected rows out as files. Names are shown on one line, and copied as
+// text on one line (PastablePath); the row's Tag keeps the path as it is. The window owns one
+// ResultList and routes the list's events here.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -42,8 +43,8 @@ class ResultList : public QObject {
   // Enter: the focused row opens as a double-clicked one does.
   void OpenFocusedRow();
 
-  // Click of cmdS: every row's path, each ending with the line end of the platform (LF), to the
-  // clipboard, then the message.
+  // Click of cmdS: every row's path (PastablePath), each ending with the line end of the platform
+  // (LF), to the clipboard, then the message.
   void CopyPathsToClipboard();
   // Ctrl+C: the selected rows' paths, as the context menu's "Pfad kopieren" puts them there.
   void CopySelectedPaths();

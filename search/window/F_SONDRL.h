@@ -4,6 +4,7 @@
 // closing and histories are in Settings.cpp; the collapsed and expanded layout in Layout.cpp; the
 // events of the input lines, the recent-folders popup and the result list in Wiring.cpp.
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -41,6 +42,7 @@ class ApiDirView;
 class PictureBox;
 class PlacesPreview;
 class StatusLine;
+class UnreadableList;
 }
 
 // What ArrangeWindow does (its modes 0, 1 and 2).
@@ -73,6 +75,9 @@ class F_SONDRL : public QWidget, private dirreader::EntrySink {
   void cmdStop_Click();
   void cmdNew_Click();
   void ResetResults();
+  // A click on the status line: the list of the documents and archives the last run could not
+  // read (UnreadableList), when it had any.
+  void lblStat_Click();
   // True from the start of a run until its Start handler returns.
   bool Running() const { return m_running; }
   // The search bytes of the run going on; empty between runs.
@@ -177,6 +182,8 @@ class F_SONDRL : public QWidget, private dirreader::EntrySink {
   // A listed entry of the run, in walk order, once its content check has answered: its row. False
   // at the row limit, which ends the run.
   bool Take(dirreader::FoundEntry&& entry) override;
+  // Ends what the window shows of the last run's unreadable files (a new run, New search).
+  void ForgetUnreadable();
   void AD_StatusChanged(const std::string& nam);
   void ShowPendingStatus();
   void SetStatus(const QString& text);
@@ -227,6 +234,9 @@ class F_SONDRL : public QWidget, private dirreader::EntrySink {
   CheckThreads m_checkThreads;
   DocumentReaderFactory m_documentReaders;
   bool m_running = false;
+  // What the last run could not read, and its list while that is open.
+  window::UnreadableSummary m_unreadable;
+  QPointer<window::UnreadableList> m_unreadableList;
   // The reader was cancelled since the current run began (its SearchCanceled event).
   bool m_cancelRequested = false;
   // Closing was asked for during a run: settings are saved, the walk is cancelled, and the window

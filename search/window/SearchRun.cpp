@@ -21,6 +21,7 @@
 #include "search/window/QtHooks.h"
 #include "search/window/SearchInput.h"
 #include "search/window/StatusLine.h"
+#include "search/window/UnreadableList.h"
 #include "support/Paths.h"
 
 using window::PathText;
@@ -72,6 +73,8 @@ void F_SONDRL::cmdStart_Click() {
   if (!stoppedShort.isEmpty()) status += QStringLiteral(", Suche abgebrochen: ") + stoppedShort;
   SetStatus(status);
   m_lblStat->setToolTip(unreadable.reasons);
+  m_unreadable = std::move(unreadable);
+  if (!m_unreadable.files.empty()) m_lblStat->setCursor(Qt::PointingHandCursor);
   m_cmdStart->setEnabled(true);
   m_cmdStop->setEnabled(false);
   m_running = false;
@@ -84,12 +87,15 @@ QString F_SONDRL::RunSearch(const SearchCriteria& criteria, const std::string& f
   // The reader hands its entries to the run's content check, which hands the listed ones to Take
   // in walk order. Stop, New search and closing end the check of a large file in the middle, not
   // at its end.
+  UnreadableFiles files;
   ContentCheckRun run(*m_AD, criteria, m_checkThreads, *this, {}, m_documentReaders);
+  run.SetUnreadableSink(&files);
   struct Summary {
     const ContentCheckRun& run;
+    const UnreadableFiles& files;
     window::UnreadableSummary& out;
-    ~Summary() { out = window::SummarizeUnreadable(run.Unreadable()); }
-  } summary{run, unreadable};
+    ~Summary() { out = window::SummarizeUnreadable(run.Unreadable(), files); }
+  } summary{run, files, unreadable};
 
   ResetResults();
   ArrangeWindow(ArrangeMode::Expand);
@@ -118,6 +124,7 @@ void F_SONDRL::cmdNew_Click() {
   for (CBLineIn* line : {m_txtFnam, m_txtpat, m_txtsfor}) line->SetText(QString());
   SetStatus(QString());
   m_lblStat->setToolTip(QString());
+  ForgetUnreadable();
   m_cmdStart->setEnabled(true);
   m_cmdStop->setEnabled(false);
   if (isMaximized()) {
@@ -134,8 +141,26 @@ void F_SONDRL::ResetResults() {
   m_cmdStart->setEnabled(true);
   m_cmdStop->setEnabled(false);
   m_lblStat->setToolTip(QString());
+  ForgetUnreadable();
   m_results->ClearRows();
   m_results->CreateResultColumns();
+}
+
+void F_SONDRL::lblStat_Click() {
+  if (m_unreadable.files.empty()) return;
+  if (!m_unreadableList) {
+    m_unreadableList = new window::UnreadableList(this, m_unreadable);
+    m_unreadableList->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  m_unreadableList->show();
+  m_unreadableList->raise();
+  m_unreadableList->activateWindow();
+}
+
+void F_SONDRL::ForgetUnreadable() {
+  m_unreadable = {};
+  m_lblStat->unsetCursor();
+  if (m_unreadableList) m_unreadableList->close();
 }
 
 bool F_SONDRL::Take(dirreader::FoundEntry&& entry) {

@@ -1,9 +1,10 @@
 #include "search/window/StatusLine.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 
-#include "search/results/OneLineText.h"
+#include "platform/gui/OneLineText.h"
 
 namespace window {
 
@@ -16,6 +17,11 @@ void StatusLine::paintEvent(QPaintEvent*) {
   drawFrame(&painter);
   style()->drawItemText(&painter, contentsRect(), QStyle::visualAlignment(layoutDirection(), alignment()),
                         palette(), isEnabled(), ShownText(), foregroundRole());
+}
+
+void StatusLine::mouseReleaseEvent(QMouseEvent* event) {
+  QLabel::mouseReleaseEvent(event);
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit Clicked();
 }
 
 }  // namespace window

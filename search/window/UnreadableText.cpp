@@ -9,9 +9,10 @@ QString UnreadableSummary::StatusPart() const {
   return QStringLiteral(", ") + QString::number(total) + QStringLiteral(" nicht lesbar");
 }
 
-UnreadableSummary SummarizeUnreadable(const UnreadableCounts& counts) {
+UnreadableSummary SummarizeUnreadable(const UnreadableCounts& counts, const UnreadableFiles& files) {
   UnreadableSummary summary;
   summary.total = counts.Total();
+  summary.files = files.Kept();
   QStringList lines;
   for (const auto& [reason, count] : counts.ByReason())
     lines << QString::number(count) + QStringLiteral(" ") + QString::fromUtf8(extract::ReadOutcomeName(reason));

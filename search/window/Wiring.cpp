@@ -17,6 +17,7 @@
 #include "support/Paths.h"
 #include "support/dialogs/FileDialogs.h"
 #include "support/listview/ListStyles.h"
+#include "search/window/StatusLine.h"
 #include "support/shell/ShellContextMenu.h"
 
 using window::PathText;
@@ -32,6 +33,7 @@ void F_SONDRL::ConnectEvents() {
   connect(m_cmdStop, &QPushButton::clicked, this, &F_SONDRL::cmdStop_Click);
   connect(m_cmdNew, &QPushButton::clicked, this, &F_SONDRL::cmdNew_Click);
   connect(m_cmdS, &QPushButton::clicked, m_results, &ResultList::CopyPathsToClipboard);
+  connect(m_lblStat, &window::StatusLine::Clicked, this, &F_SONDRL::lblStat_Click);
 
   auto enterStarts = [this](short& KeyAscii) {
     if (KeyAscii == kKeyEnter) PressStart();

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "cli/JsonText.h"
@@ -305,6 +306,73 @@ TEST(CliPlaces, DocumentsAndArchivesGiveTheirPlaces) {
         dir.Path("nested.zip") + " \xE2\x80\xBA akten.tar.gz \xE2\x80\xBA brief.txt:2:anbei die Rechnung Nr. 4711.",
         dir.Path("book.xlsx") + " (sheet Kosten, cell B12):1:Rechnung M\xC3\xBCller", dir.Path("brief.txt") + ":1:die Rechnung"})
     EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected << "\n" << where.out;
+}
+
+}  // namespace
+
+namespace {
+
+// --unreadable names each document that could not be read with its reason on standard error, and
+// with --json writes it into the output where it would have been listed; without it only the
+// count is said.
+TEST(CliPlaces, UnreadableFilesAreNamedWithTheirReasons) {
+  TestDir dir;
+  const std::string encrypted = std::string(EXTRACT_FIXTURES) + "/pdf/encrypted.pdf";
+  std::filesystem::copy_file(encrypted, dir.Path("Gehaltsabrechnung.pdf"));
+  std::filesystem::copy_file(encrypted, dir.Path("zwei\nZeilen.pdf"));
+  std::filesystem::copy_file(encrypted, dir.Path("b\xFF.pdf"));  // not UTF-8
+  std::filesystem::copy_file(std::string(EXTRACT_FIXTURES) + "/pdf/no-text.pdf", dir.Path("scan.pdf"));
+  dir.File("brief.txt", "die Rechnung\n");
+  dir.File("notiz.txt", "nichts\n");
+  const std::set<std::string> named = {dir.Path("Gehaltsabrechnung.pdf"), dir.Path("zwei\nZeilen.pdf"),
+                                       dir.Path("b\xFF.pdf"), dir.Path("scan.pdf"), dir.Path("brief.txt")};
+  // The listing order of these files: the walk's.
+  const Result all = RunProgram({"-0", dir.Root()});
+  ASSERT_EQ(all.status, 0) << all.err;
+  std::vector<std::string> walkOrder;
+  std::istringstream entries(all.out);
+  for (std::string path; std::getline(entries, path, '\0');)
+    if (named.count(path)) walkOrder.push_back(path);
+  ASSERT_EQ(walkOrder.size(), named.size());
+
+  const std::string summary = "dateisuche-cli: 4 files could not be read: 3 encrypted, 1 without text";
+  for (const char* threads : {"1", "3"}) {
+    SCOPED_TRACE(std::string("threads ") + threads);
+    const Result r = RunProgram({"--unreadable", "--json", "-j", threads, "-t", "rechnung", dir.Root()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> paths;
+    std::map<std::string, std::string> reasons;
+    for (const QJsonObject& o : JsonLines(r.out)) {
+      paths.push_back(PathOf(o));
+      if (o.contains("unreadable")) reasons[PathOf(o)] = o["unreadable"].toString().toStdString();
+      else EXPECT_EQ(o["text"].toString(), "die Rechnung");
+    }
+    EXPECT_EQ(paths, walkOrder);
+    EXPECT_EQ(reasons, (std::map<std::string, std::string>{{dir.Path("Gehaltsabrechnung.pdf"), "encrypted"},
+                                                           {dir.Path("zwei\nZeilen.pdf"), "encrypted"},
+                                                           {dir.Path("b\xFF.pdf"), "encrypted"},
+                                                           {dir.Path("scan.pdf"), "without text"}}));
+    EXPECT_NE(r.out.find("\"path_base64\":"), std::string::npos);
+
+    // Standard error: one line per file in the same order (a line break in a name quoted), then
+    // the count.
+    std::vector<std::string> expected;
+    for (const std::string& p : walkOrder) {
+      if (p == dir.Path("brief.txt")) continue;
+      if (p == dir.Path("zwei\nZeilen.pdf")) expected.push_back("$'" + dir.Path("zwei\\nZeilen.pdf") + "': encrypted");
+      else expected.push_back(p + (p == dir.Path("scan.pdf") ? ": without text" : ": encrypted"));
+    }
+    expected.push_back(summary);
+    EXPECT_EQ(Lines(r.err), expected);
+  }
+
+  // The plain listing names them too; without --unreadable only the count is said.
+  const Result plain = RunProgram({"--unreadable", "-t", "rechnung", dir.Root()});
+  EXPECT_EQ(plain.out, dir.Path("brief.txt") + "\n");
+  EXPECT_EQ(Lines(plain.err).size(), 5u);
+  const Result quiet = RunProgram({"--json", "-t", "rechnung", dir.Root()});
+  EXPECT_EQ(JsonLines(quiet.out).size(), 1u);
+  EXPECT_EQ(quiet.err, summary + "\n");
 }
 
 }  // namespace

@@ -292,6 +292,56 @@ TEST_F(ShellTest, PropertiesAreShownAsAMessage) {
   EXPECT_NE(messages[0].find("Größe: 1.234 Bytes"), std::string::npos) << messages[0];
 }
 
+// A name with a line break: every dialog shows "⏎" for it, the plain text of a copy quotes the
+// path as ls does, the file managers' formats keep its bytes, and renaming keeps the breaks the
+// user left standing.
+TEST_F(ShellTest, NamesWithLineBreaksAreShownOnOneLine) {
+  const std::string broken = dir.File("d/zwei\nZeilen.txt", "x");
+  dir.File("d/a.txt", "x");
+  const std::string quoted = "$'" + dir.Path("d/zwei\\nZeilen.txt") + "'";
+  auto both = MenuFor({"zwei\nZeilen.txt", "a.txt"});
+  ASSERT_TRUE(both);
+  Invoke(*both, FileContextMenu::kCopyPath);
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), quoted + "\n" + dir.Path("d/a.txt"));
+  Invoke(*both, FileContextMenu::kCopy);
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  ASSERT_TRUE(data);
+  EXPECT_EQ(data->text().toStdString(), quoted + "\n" + dir.Path("d/a.txt"));
+  for (const char* format : {"text/uri-list", "x-special/gnome-copied-files"}) {
+    const QByteArray uris = data->data(QString::fromLatin1(format));
+    EXPECT_TRUE(uris.contains("/d/zwei%0AZeilen.txt")) << format << ": " << uris.toStdString();
+  }
+
+  auto one = MenuFor({"zwei\nZeilen.txt"});
+  ASSERT_TRUE(one);
+  Invoke(*one, FileContextMenu::kProperties);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("Name: zwei\u23CEZeilen.txt\nOrt: "), std::string::npos) << messages[0];
+
+  // The rename dialog shows the mark; a mark left standing is the break again.
+  QString shown;
+  auto answer = [&shown](const QString& text) {
+    QTimer::singleShot(0, [&shown, text] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QInputDialog*>(w); d && d->isVisible()) {
+          shown = d->textValue();
+          d->setTextValue(text);
+          d->accept();
+        }
+    });
+  };
+  answer(QString::fromUtf8("zwei\u23CEZeilen neu.txt"));
+  Invoke(*one, FileContextMenu::kRename);
+  EXPECT_EQ(shown, QString::fromUtf8("zwei\u23CEZeilen.txt"));
+  struct stat st;
+  EXPECT_EQ(lstat(dir.Path("d/zwei\nZeilen neu.txt").c_str(), &st), 0);
+  EXPECT_NE(lstat(broken.c_str(), &st), 0);
+  answer(QStringLiteral("eine Zeile.txt"));
+  Invoke(*one, FileContextMenu::kRename);
+  EXPECT_EQ(shown, QString::fromUtf8("zwei\u23CEZeilen neu.txt"));
+  EXPECT_EQ(lstat(dir.Path("d/eine Zeile.txt").c_str(), &st), 0);
+}
+
 TEST_F(ShellTest, MenuInitDisablesWhatCannotWorkAnyMore) {
   dir.File("d/a.txt", "x");
   auto menuObject = MenuFor({"a.txt"});

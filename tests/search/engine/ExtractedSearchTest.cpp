@@ -227,6 +227,88 @@ TEST(DocumentsInTheContentCheck, ListedByTheirBytesOrTheirTextAndCountedWhenUnre
   }
 }
 
+// Each unreadable file reaches the output with its path and reason, in its place among the
+// listed entries in walk order, with a pool as without; a list for the window keeps the first ones.
+TEST(DocumentsInTheContentCheck, UnreadableFilesAreHandedOnInWalkOrderWithThePathsListed) {
+  class Sequence : public dirreader::EntrySink, public UnreadableSink {
+   public:
+    bool Take(dirreader::FoundEntry&& entry) override {
+      events.push_back(entry.path + " listed");
+      return true;
+    }
+    void Unreadable(const std::string& path, ReadOutcome reason) override {
+      events.push_back(path + " " + extract::ReadOutcomeName(reason));
+    }
+    std::vector<std::string> events;
+  };
+  TestDir dir;
+  for (int i = 0; i < 6; ++i) {
+    const std::string sub = "d" + std::to_string(i) + "/";
+    dir.File(sub + "a-text.pdf", "%PDF-1.4 text");
+    dir.File(sub + "b-encrypted.pdf", "%PDF-1.4 encrypted");
+    dir.File(sub + "c-plain.txt", "Rechnung");
+    dir.File(sub + "d-scan.pdf", "%PDF-1.4 scan");
+    dir.File(sub + "e-other.pdf", "%PDF-1.4 other");
+  }
+  Shelf shelf;
+  shelf.documents = {{"text", {"Rechnung"}},
+                     {"encrypted", {"", ReadOutcome::Encrypted}},
+                     {"scan", {"", ReadOutcome::NoText}},
+                     {"other", {"Lieferschein"}}};
+  // The walk's order (a search without text lists every entry), and what each file comes as.
+  const std::map<std::string, std::string> shownAs = {{"a-text.pdf", "listed"},
+                                                      {"b-encrypted.pdf", "verschlüsselt"},
+                                                      {"c-plain.txt", "listed"},
+                                                      {"d-scan.pdf", "ohne Text"}};
+  std::vector<std::string> expected;
+  auto walk = [&](const SearchCriteria& criteria, unsigned workers, dirreader::EntrySink& output,
+                  UnreadableSink* unreadable) {
+    dirreader::CBApiDir reader;
+    reader.SetReadType(0);
+    reader.SetContentType(2);
+    reader.SetIncludeSubDirs(true);
+    reader.SetPath(dir.Root());
+    reader.SetPattern("*.*");
+    ContentCheckRun run(reader, criteria, CheckThreads{workers, workers}, output, {}, ReadersOf(shelf));
+    run.SetUnreadableSink(unreadable);
+    reader.ReadContens();
+    run.Finish();
+    return run.Unreadable().Total();
+  };
+  Sequence everything;
+  walk(SearchCriteria{}, 0, everything, nullptr);
+  for (const std::string& event : everything.events) {
+    const std::string path = event.substr(0, event.size() - std::string(" listed").size());
+    const auto found = shownAs.find(path.substr(path.rfind('/') + 1));
+    if (found != shownAs.end()) expected.push_back(path + " " + found->second);
+  }
+  ASSERT_EQ(expected.size(), 24u);
+
+  for (unsigned workers : kWorkerCounts) {
+    SCOPED_TRACE(workers);
+    Sequence output;
+    UnreadableFiles firstFour(4);
+    struct Both : UnreadableSink {
+      UnreadableSink* a;
+      UnreadableSink* b;
+      void Unreadable(const std::string& path, ReadOutcome reason) override {
+        a->Unreadable(path, reason);
+        b->Unreadable(path, reason);
+      }
+    } both;
+    both.a = &output;
+    both.b = &firstFour;
+    EXPECT_EQ(walk(Rechnung(), workers, output, &both), 12u);
+    EXPECT_EQ(output.events, expected);
+    EXPECT_EQ(firstFour.Total(), 12u);
+    std::vector<std::string> kept, firstUnreadable;
+    for (const UnreadableFile& f : firstFour.Kept()) kept.push_back(f.path + " " + extract::ReadOutcomeName(f.reason));
+    for (const std::string& event : expected)
+      if (firstUnreadable.size() < 4 && event.find(" listed") == std::string::npos) firstUnreadable.push_back(event);
+    EXPECT_EQ(kept, firstUnreadable);
+  }
+}
+
 // A value list searches bytes only; a name-only search opens nothing.
 TEST(DocumentsInTheContentCheck, NeitherByteListsNorNameOnlySearchesReadDocuments) {
   TestDir dir;

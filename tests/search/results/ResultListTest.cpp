@@ -17,7 +17,7 @@
 #include "platform/gui/ImageList.h"
 #include "platform/gui/ShellExecute.h"
 #include "platform/gui/SystemIcons.h"
-#include "search/results/OneLineText.h"
+#include "platform/gui/OneLineText.h"
 #include "support/listview/RowIcons.h"
 #include "support/listview/SystemImageLists.h"
 #include "tests/common/TestDir.h"

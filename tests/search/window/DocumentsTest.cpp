@@ -1,14 +1,19 @@
 // The window's "In Dokumenten" and "In Archiven": what a run reads with them, what the status line
-// says of documents that could not be read, and that both are kept in the settings file.
+// says of documents that could not be read (and lists on a click), and that both are kept in the
+// settings file.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QTest>
+#include <QTreeWidget>
 #include <atomic>
 #include <map>
+#include <set>
 
 #include "dirreader/CBApiDir.h"
+#include "search/window/UnreadableList.h"
 #include "support/ini/IniStorage.h"
 #include "tests/search/window/WindowFixture.h"
 
@@ -90,6 +95,43 @@ TEST_F(DocumentsTest, DocumentsAreSearchedAndTheUnreadableOnesCountedInTheStatus
   EXPECT_EQ(RowNamesUnder(tree.Root()), (std::set<std::string>{"notiz.txt"}));
   EXPECT_EQ(Status(), "1 Dateien gefunden");
   EXPECT_TRUE(w.lblStat()->toolTip().isEmpty());
+}
+
+// A click on the status line lists the files that could not be read, each path on one line with
+// its reason in the tool tip's words; a run without such files, and New search, list nothing.
+TEST_F(DocumentsTest, AClickOnTheStatusLineListsTheUnreadableFiles) {
+  TestDir tree;
+  tree.File("brief.pdf", "%PDF-1.4 brief");
+  tree.File("lohn\nmärz.pdf", "%PDF-1.4 geheim");
+  const std::string damaged = tree.File("kaputt.pdf", "%PDF-1.4 kaputt");
+  UseShelf();
+  F_SONDRL& w = Window();
+  Search("*.*", tree.Root(), "rechnung");
+  ASSERT_EQ(Status(), "1 Dateien gefunden, 2 nicht lesbar");
+  EXPECT_EQ(w.findChild<window::UnreadableList*>(), nullptr);
+  QTest::mouseClick(w.lblStat(), Qt::LeftButton);
+  auto* list = w.findChild<window::UnreadableList*>();
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->isVisible());
+  std::set<std::pair<std::string, std::string>> rows;
+  for (int i = 0; i < list->Rows()->topLevelItemCount(); ++i)
+    rows.emplace(list->Rows()->topLevelItem(i)->text(0).toStdString(), list->Rows()->topLevelItem(i)->text(1).toStdString());
+  EXPECT_EQ(rows, (std::set<std::pair<std::string, std::string>>{
+                      {tree.Root() + "/lohn\u23CEmärz.pdf", "verschlüsselt"}, {damaged, "beschädigt"}}));
+  EXPECT_EQ(list->findChild<QLabel*>("lblUnreadableCut"), nullptr) << "all are there";
+
+  // New search closes the list; a click then shows none.
+  QTest::mouseClick(w.cmdNew(), Qt::LeftButton);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(w.findChild<window::UnreadableList*>(), nullptr);
+  QTest::mouseClick(w.lblStat(), Qt::LeftButton);
+  EXPECT_EQ(w.findChild<window::UnreadableList*>(), nullptr);
+
+  // A run whose files were all read has nothing to list.
+  w.chkDocuments()->setChecked(false);
+  Search("*.*", tree.Root(), "rechnung");
+  QTest::mouseClick(w.lblStat(), Qt::LeftButton);
+  EXPECT_EQ(w.findChild<window::UnreadableList*>(), nullptr);
 }
 
 // Stop in the middle of a document ends its reading at once: the run ends, nothing is listed and

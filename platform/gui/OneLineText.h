@@ -9,3 +9,8 @@ inline constexpr char16_t kLineBreakMark = u'\u23CE';  // ⏎
 
 // The text with every line break (LF, CR, VT, FF, NEL, U+2028, U+2029) replaced by the mark.
 QString OneLineText(const QString& text);
+
+// A text edited from OneLineText(original) (a name in an input field), with its marks back to what
+// they stood for: the k-th mark left in `edited` becomes the k-th break (or mark) of `original`;
+// marks beyond those stay marks. A break the user deleted is gone.
+QString RestoreLineBreaks(const QString& edited, const QString& original);

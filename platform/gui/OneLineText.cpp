@@ -1,4 +1,4 @@
-#include "search/results/OneLineText.h"
+#include "platform/gui/OneLineText.h"
 
 namespace {
 // Every character Qt's text layout may break a line at, or that a terminal takes for a break.
@@ -21,4 +21,15 @@ QString OneLineText(const QString& text) {
   for (QChar& c : shown)
     if (IsLineBreak(c.unicode())) c = QChar(kLineBreakMark);
   return shown;
+}
+
+QString RestoreLineBreaks(const QString& edited, const QString& original) {
+  QString marked;  // what each mark of OneLineText(original) stands for, in order
+  for (QChar c : original)
+    if (c == QChar(kLineBreakMark) || IsLineBreak(c.unicode())) marked += c;
+  QString restored = edited;
+  qsizetype next = 0;
+  for (QChar& c : restored)
+    if (c == QChar(kLineBreakMark) && next < marked.size()) c = marked[next++];
+  return restored;
 }
