@@ -1,5 +1,6 @@
 #include "extract/helper/Protocol.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace extract::helper {
@@ -108,6 +109,14 @@ std::optional<uint32_t> DecodeU32(std::string_view payload) {
   auto value = in.U32();
   if (!value || !in.AtEnd()) return std::nullopt;
   return value;
+}
+
+size_t PieceSize(std::string_view text) {
+  size_t size = std::min(text.size(), kMaxPiece);
+  // Back up to the start of a character so that no piece ends inside one.
+  if (size < text.size())
+    while (size > 0 && (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80) --size;
+  return size == 0 ? std::min(text.size(), kMaxPiece) : size;
 }
 
 std::string EncodeU32(uint32_t value) {
