@@ -64,6 +64,7 @@ std::string EncodeBegin(StreamKind kind, const TextPlace& place) {
   out.push_back(static_cast<char>(kind));
   PutU32(out, place.page);
   PutU32(out, place.slide);
+  out.push_back(place.notes ? 1 : 0);
   PutString(out, place.sheet);
   PutString(out, place.cell);
   PutU32(out, static_cast<uint32_t>(place.members.size()));
@@ -77,14 +78,17 @@ std::optional<BeginInfo> DecodeBegin(std::string_view payload) {
   auto kind = in.U8();
   auto page = in.U32();
   auto slide = in.U32();
+  auto notes = in.U8();
   auto sheet = in.String();
   auto cell = in.String();
   auto members = in.U32();
-  if (!kind || *kind > uint8_t(StreamKind::Text) || !page || !slide || !sheet || !cell || !members)
+  if (!kind || *kind > uint8_t(StreamKind::Text) || !page || !slide || !notes || *notes > 1 || !sheet || !cell ||
+      !members)
     return std::nullopt;
   info.kind = static_cast<StreamKind>(*kind);
   info.place.page = *page;
   info.place.slide = *slide;
+  info.place.notes = *notes == 1;
   info.place.sheet = std::move(*sheet);
   info.place.cell = std::move(*cell);
   // Each member takes at least its 4-byte length, so a false count fails before it allocates.
