@@ -2,12 +2,26 @@
 
 #include <QString>
 
+#include "platform/core/NameCase.h"
+#include "search/places/VisibleText.h"
 #include "search/results/ResultCells.h"
 
 std::string LongField(std::string_view bytes) {
-  std::string out(bytes);
-  for (char& c : out)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  std::string out;
+  out.reserve(bytes.size());
+  for (size_t i = 0; i < bytes.size();) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (c < 0x20 || c == 0x7F) {
+      out += '?';
+      ++i;
+      continue;
+    }
+    const size_t at = i;
+    const char32_t cp = namecase::NextUnit(bytes, i);
+    // A direction mark or override would turn round the fields printed after it.
+    if (places::IsBidiControl(cp)) out += '?';
+    else out.append(bytes.substr(at, i - at));
+  }
   return out;
 }
 

@@ -11,7 +11,8 @@
 
 class QString;
 
-// A field as it is printed: UTF-8 text (or the path's bytes), control characters as "?".
+// A field as it is printed: UTF-8 text (or the path's bytes), control characters and the
+// characters that change the direction of text (IsBidiControl) as "?".
 std::string LongField(std::string_view bytes);
 std::string LongField(const QString& text);
 

@@ -1,5 +1,6 @@
 #include "cli/PlaceOutput.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <vector>
@@ -8,6 +9,10 @@
 #include "search/places/VisibleText.h"
 
 namespace {
+
+// A path (or a member's or a sheet's name) for a terminal: no byte of it comes out as a control
+// character or turns the line round.
+using places::AppendVisibleName;
 
 constexpr char kColorPath[] = "\x1b[35m";
 constexpr char kColorLine[] = "\x1b[32m";
@@ -33,16 +38,9 @@ std::string JsonPathKey(const std::string& path) {
   return out;
 }
 
-// A path (or a member's or a sheet's name) for a terminal: no byte of it comes out as a control
-// character.
-void AppendVisibleName(std::string& out, const std::string& name) {
-  places::AppendVisible(out, reinterpret_cast<const unsigned char*>(name.data()), name.size(),
-                        places::LineEncoding::Bytes);
-}
-
 // Where a place is, for people: the path, then each archive member after " › " (outermost first),
-// then the page, slide or sheet in parentheses: "a.zip › 2026/mahnung.txt", "b.pdf (page 3)",
-// "c.xlsx (sheet Kosten, cell B12)".
+// then the page, slide (and its notes) or sheet in parentheses: "a.zip › 2026/mahnung.txt",
+// "b.pdf (page 3)", "c.pptx (slide 2, notes)", "c.xlsx (sheet Kosten, cell B12)".
 std::string WherePrefix(const std::string& path, const extract::TextPlace& where, bool color) {
   std::string out;
   if (color) out += kColorPath;
@@ -54,6 +52,7 @@ std::string WherePrefix(const std::string& path, const extract::TextPlace& where
   std::string inside;
   if (where.page) inside += "page " + std::to_string(where.page);
   if (where.slide) inside += "slide " + std::to_string(where.slide);
+  if (where.notes) inside += where.slide ? ", notes" : "notes";
   if (!where.sheet.empty()) {
     inside += "sheet ";
     AppendVisibleName(inside, where.sheet);
@@ -73,15 +72,20 @@ void AppendJsonPlace(std::string& out, const std::string& pathKey, const places:
   out += pathKey;
   const extract::TextPlace& where = place.where;
   if (!where.members.empty()) {
-    out += ",\"members\":[";
+    // As paths: a chain with a name that is not UTF-8 comes as "members_base64", every name in
+    // base64.
+    const bool utf8 = std::all_of(where.members.begin(), where.members.end(),
+                                  [](const std::string& member) { return IsUtf8(member); });
+    out += utf8 ? ",\"members\":[" : ",\"members_base64\":[";
     for (size_t i = 0; i < where.members.size(); ++i) {
       if (i > 0) out += ',';
-      AppendJsonString(out, where.members[i]);
+      AppendJsonString(out, utf8 ? where.members[i] : Base64(where.members[i]));
     }
     out += ']';
   }
   if (where.page) out += ",\"page\":", AppendNumber(out, where.page);
   if (where.slide) out += ",\"slide\":", AppendNumber(out, where.slide);
+  if (where.notes) out += ",\"notes\":true";
   if (!where.sheet.empty()) out += ",\"sheet\":", AppendJsonString(out, where.sheet);
   if (!where.cell.empty()) out += ",\"cell\":", AppendJsonString(out, where.cell);
   if (place.line) out += ",\"line\":", AppendNumber(out, *place.line);

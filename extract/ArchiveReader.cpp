@@ -21,6 +21,7 @@ namespace {
 constexpr uint64_t kRatioFloor = uint64_t{16} << 20;  // the ratio counts once this much is out
 constexpr size_t kHeadBytes = 4096;                    // what a member is told by
 constexpr size_t kPieceBytes = 64 * 1024;
+constexpr size_t kProbeBytes = 4 << 20;                // of a compressed member, to tell a tar in it
 
 std::string EntryName(archive_entry* entry) {
   const char* name = archive_entry_pathname_utf8(entry);
@@ -47,11 +48,18 @@ std::string DescriptorName(int fd) {
   return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
 }
 
+bool IsFile(archive* a, archive_entry* entry) {
+  const auto type = archive_entry_filetype(entry);
+  // An ar member may carry permission bits only: ar's deterministic mode writes "644".
+  return type == AE_IFREG || (type == 0 && (archive_format(a) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_AR);
+}
+
 ArchiveReaders ReadersOf(Format format) {
   switch (format) {
     case Format::Zip: return ArchiveReaders::Zip;
     case Format::SevenZip: return ArchiveReaders::SevenZip;
-    default: return ArchiveReaders::TarOrRaw;
+    case Format::Tar: return ArchiveReaders::TarOrRaw;
+    default: return ArchiveReaders::Raw;  // a single compressed file: DetectFormat found no tar in it
   }
 }
 
@@ -155,7 +163,7 @@ bool ArchiveWalk::ReadLevel(ArchiveSource& source, unsigned depth, const std::ve
       return true;
     }
     if (++m_members > m_limits.members) return End(ReadOutcome::TooLarge);
-    if (archive_entry_filetype(entry) != AE_IFREG) continue;
+    if (!IsFile(a, entry)) continue;
     if (archive_entry_is_encrypted(entry)) {
       Note(ReadOutcome::Encrypted);
       continue;
@@ -217,19 +225,41 @@ bool ArchiveWalk::StreamPlain(archive* a, const std::vector<std::string>& chain,
 bool ArchiveWalk::OpenStreamed(archive* a, unsigned depth, const std::vector<std::string>& chain,
                                const std::string& head, uint64_t& memberOut) {
   if (depth + 1 > m_limits.depth) return End(ReadOutcome::TooLarge);
-  bool headGiven = false;
+  // What is pulled from the member while it is probed is kept and handed again to the reader.
+  std::string kept = head;
+  size_t handed = 0;
+  bool keeping = SniffHead(head) != Format::Tar;
   std::vector<char> buffer(kPieceBytes);
   auto pull = [&](const void** piece) -> ssize_t {
-    if (!headGiven) {
-      headGiven = true;
-      *piece = head.data();
-      return static_cast<ssize_t>(head.size());
+    if (handed < kept.size()) {
+      *piece = kept.data() + handed;
+      const size_t size = kept.size() - handed;
+      handed = kept.size();
+      return static_cast<ssize_t>(size);
     }
-    *piece = buffer.data();
+    if (keeping && kept.size() >= kProbeBytes) return 0;  // the probe has seen enough
     ssize_t n = ReadData(a, buffer.data(), buffer.size(), memberOut, false);
-    return n < 0 ? -1 : n;
+    if (n < 0) return -1;
+    *piece = buffer.data();
+    if (keeping) {
+      kept.append(buffer.data(), static_cast<size_t>(n));
+      handed = kept.size();
+      *piece = kept.data() + kept.size() - n;
+    }
+    return n;
   };
-  auto inner = ArchiveSource::OnStream(pull, ArchiveReaders::TarOrRaw);
+  // A compressed member holds a tar (or ar) when its first header reads as one; one that starts
+  // with zero bytes (a disk image) is one file, not an empty tar.
+  ArchiveReaders readers = ArchiveReaders::TarOrRaw;
+  if (keeping) {
+    auto probe = ArchiveSource::OnStream(pull, ArchiveReaders::TarOrRaw);
+    if (probe && !FirstHeaderIsArchive(probe->Get())) readers = ArchiveReaders::Raw;
+    if (m_end) return false;
+    probe.reset();
+    keeping = false;
+    handed = 0;
+  }
+  auto inner = ArchiveSource::OnStream(pull, readers);
   if (!inner) {
     if (m_end) return false;
     Note(ReadOutcome::Damaged);

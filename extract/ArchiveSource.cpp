@@ -45,13 +45,17 @@ bool ArchiveSource::Open(ArchiveReaders readers, bool seekable) {
       archive_read_support_format_7zip(m_archive);
       break;
     case ArchiveReaders::TarOrRaw:
+    case ArchiveReaders::Raw:
       archive_read_support_filter_gzip(m_archive);
       archive_read_support_filter_bzip2(m_archive);
       archive_read_support_filter_xz(m_archive);
       archive_read_support_filter_lzma(m_archive);
       archive_read_support_filter_zstd(m_archive);
-      archive_read_support_format_tar(m_archive);
-      archive_read_support_format_gnutar(m_archive);
+      if (readers == ArchiveReaders::TarOrRaw) {
+        archive_read_support_format_tar(m_archive);
+        archive_read_support_format_gnutar(m_archive);
+        archive_read_support_format_ar(m_archive);
+      }
       archive_read_support_format_raw(m_archive);
       break;
   }

@@ -1,7 +1,8 @@
 #pragma once
 // libarchive readers over what this library reads from: a descriptor read with pread from offset
 // 0 (its file position is left alone; zip and 7z can seek), or a stream pulled piece by piece
-// (a member of an outer archive, read on the fly without a temporary file).
+// (a member of an outer archive, read on the fly without a temporary file). While one lives, its
+// thread reads member names as UTF-8 (Utf8NameLocale); it is used on the thread that made it.
 #include <sys/types.h>
 
 #include <cstdint>
@@ -10,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "extract/Utf8NameLocale.h"
+
 struct archive;
 
 namespace extract {
@@ -17,7 +20,8 @@ namespace extract {
 enum class ArchiveReaders : uint8_t {
   Zip,        // zip through its central directory (needs a seekable source)
   SevenZip,   // needs a seekable source
-  TarOrRaw,   // tar, or one compressed file, under any compression filter
+  TarOrRaw,   // tar or ar, or one compressed file, under any compression filter
+  Raw,        // one compressed file, whatever its content starts with
 };
 
 class ArchiveSource {
@@ -45,6 +49,7 @@ class ArchiveSource {
   static int64_t SkipFd(archive*, void* self, int64_t request);
   static ssize_t ReadPull(archive*, void* self, const void** buffer);
 
+  Utf8NameLocale m_names;  // first: it outlives the archive
   archive* m_archive = nullptr;
   int m_fd = -1;
   int64_t m_offset = 0;

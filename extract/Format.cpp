@@ -37,15 +37,6 @@ bool IsFlatOpenDocument(std::string_view head) {
   return next == ' ' || next == '>' || next == '\t' || next == '\r' || next == '\n';
 }
 
-// A compressed file holds a tar when its first decompressed block reads as a tar header.
-bool CompressedHoldsTar(int fd) {
-  auto source = ArchiveSource::OnFd(fd, ArchiveReaders::TarOrRaw);
-  if (!source) return false;
-  archive_entry* entry = nullptr;
-  if (archive_read_next_header(source->Get(), &entry) < ARCHIVE_WARN) return false;
-  return archive_format(source->Get()) != ARCHIVE_FORMAT_RAW;
-}
-
 }  // namespace
 
 bool IsDocument(Format format) {
@@ -86,6 +77,8 @@ Format SniffHead(std::string_view head) {
   if (StartsWith(head, std::string_view("\xFD" "7zXZ\0", 6))) return Format::Xz;
   if (StartsWith(head, "\x28\xB5\x2F\xFD")) return Format::Zstd;
   if (head.size() >= 262 && head.substr(257, 5) == "ustar") return Format::Tar;
+  // ar (Debian packages, static libraries) is read as tar is.
+  if (StartsWith(head, "!<arch>\n")) return Format::Tar;
   // Signatures at the very start come first: a zip or tar holding a PDF is no PDF.
   if (head.substr(0, 1024).find("%PDF-") != std::string_view::npos) return Format::Pdf;
   if (IsFlatOpenDocument(head.substr(0, 4096))) return Format::FlatOpenDocument;
@@ -124,6 +117,14 @@ Format ZipFormat(const ZipMembers& members) {
   return Format::Zip;
 }
 
+bool FirstHeaderIsArchive(archive* a) {
+  archive_entry* entry = nullptr;
+  const int rc = archive_read_next_header(a, &entry);
+  // An end mark at once is what zero bytes read as: a disk image, never an empty tar.
+  if (rc != ARCHIVE_OK && rc != ARCHIVE_WARN) return false;
+  return archive_format(a) != ARCHIVE_FORMAT_RAW;
+}
+
 Format DetectFormat(int fd, std::string_view head) {
   Format format = SniffHead(head);
   switch (format) {
@@ -132,8 +133,11 @@ Format DetectFormat(int fd, std::string_view head) {
     case Format::Gzip:
     case Format::Bzip2:
     case Format::Xz:
-    case Format::Zstd:
-      return CompressedHoldsTar(fd) ? Format::Tar : format;
+    case Format::Zstd: {
+      // A compressed file holds a tar (or ar) when its first decompressed bytes read as a header.
+      auto source = ArchiveSource::OnFd(fd, ArchiveReaders::TarOrRaw);
+      return source && FirstHeaderIsArchive(source->Get()) ? Format::Tar : format;
+    }
     default:
       return format;
   }

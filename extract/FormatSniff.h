@@ -6,11 +6,13 @@
 
 #include "extract/Format.h"
 
+struct archive;
+
 namespace extract {
 
 class ZipMembers;
 
-// By signature only: a zip ("PK\3\4") is Zip here (a document is told by its members), a
+// By signature only: a zip ("PK\3\4") is Zip here (a document is told by its members), ar is Tar, a
 // compressed file is Gzip, Bzip2, Xz or Zstd (whether it holds a tar is told by decompressing).
 Format SniffHead(std::string_view head);
 
@@ -20,5 +22,10 @@ OoxmlKind OoxmlKindOf(std::string_view contentTypes);
 
 // OpenDocument, OfficeOpenXml, Epub or Zip.
 Format ZipFormat(const ZipMembers& members);
+
+// Reads the first header of a (decompressed) stream opened for tar, ar or one raw file: true when
+// it is a tar or ar member; false for one raw file, and for a stream that starts with the zero
+// bytes that end a tar (a disk image), or cannot be read.
+bool FirstHeaderIsArchive(archive* a);
 
 }  // namespace extract

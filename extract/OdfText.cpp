@@ -1,7 +1,7 @@
 // OpenDocument text: content.xml (and the headers and footers in styles.xml of a text
 // document), or the one XML file of a flat document. A text document is one stream; a
-// spreadsheet has a stream per cell at its sheet and cell; a presentation one per slide, notes
-// included.
+// spreadsheet has a stream per cell at its sheet and cell; a presentation one per slide and one
+// for its speaker notes.
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -58,9 +58,9 @@ class OdfHandler : public XmlHandler {
     } else if (name == "line-break" && m_paragraph > 0) {
       m_out.Break();
     } else if (name == "page" && m_kind == OdfKind::Presentation) {
-      TextPlace place;
-      place.slide = ++m_slide;
-      m_out.Begin(place);
+      m_out.Begin(SlidePlace(++m_slide, false));
+    } else if (name == "notes" && m_kind == OdfKind::Presentation && m_slide > 0) {
+      m_out.Begin(SlidePlace(m_slide, true));
     } else if (name == "table" && m_kind == OdfKind::Spreadsheet) {
       const char* sheet = XmlAttribute(attributes, "name");
       m_sheet = sheet ? sheet : "";
@@ -90,6 +90,8 @@ class OdfHandler : public XmlHandler {
       m_out.Break();
     } else if (name == "page" && m_kind == OdfKind::Presentation) {
       m_out.End();
+    } else if (name == "notes" && m_kind == OdfKind::Presentation && m_slide > 0) {
+      m_out.Begin(SlidePlace(m_slide, false));  // what follows the notes is the slide's again
     } else if (name == "table-row") {
       m_row += m_rowRepeat - 1;
     } else if (name == "table-cell" || name == "covered-table-cell") {
@@ -104,6 +106,13 @@ class OdfHandler : public XmlHandler {
   }
 
  private:
+  static TextPlace SlidePlace(uint32_t slide, bool notes) {
+    TextPlace place;
+    place.slide = slide;
+    place.notes = notes;
+    return place;
+  }
+
   static bool IsSkipped(std::string_view name) {
     // Tracked changes keep deleted text; a note's citation is its number; an annotation's author
     // and date are no text of the document.

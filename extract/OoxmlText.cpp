@@ -1,6 +1,7 @@
 // Office Open XML text: a word-processing document with its headers, footers, footnotes,
 // endnotes and comments as one stream; a workbook's cells as streams at their sheet and cell
-// (shared and inline strings); a presentation's slides in their order, each with its notes.
+// (shared and inline strings); a presentation's slides in their order, each followed by its
+// speaker notes as a stream of their own.
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -271,6 +272,9 @@ ReadOutcome ReadPresentation(const ZipMembers& members, const std::string& main,
     if (outcome != ReadOutcome::Read) return outcome;
     for (const auto& r : RelationshipsOf(members, slide->target)) {
       if (!EndsWith(r.type, "/notesSlide")) continue;
+      TextPlace notesPlace = place;
+      notesPlace.notes = true;
+      out.Begin(notesPlace);
       RunText notes(out);
       outcome = ParseXmlMember(members, r.target, notes, false);
       if (outcome != ReadOutcome::Read) return outcome;

@@ -1,6 +1,7 @@
 #pragma once
 // Where a piece of text stands inside a document or an archive: the chain of members, outermost
-// first, and the page, slide or sheet (and cell) of a document. Empty for a plain file.
+// first, and the page, slide (or its speaker notes) or sheet (and cell) of a document. Empty for a
+// plain file.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,8 +14,9 @@ struct TextPlace {
   uint32_t slide = 0;                // presentation slide, 1-based; 0: none
   std::string sheet{};               // spreadsheet sheet name
   std::string cell{};                // spreadsheet cell, for example "B12"
+  bool notes = false;                // the speaker notes of the slide
 
-  bool Empty() const { return members.empty() && page == 0 && slide == 0 && sheet.empty() && cell.empty(); }
+  bool Empty() const { return members.empty() && page == 0 && slide == 0 && sheet.empty() && cell.empty() && !notes; }
   bool operator==(const TextPlace&) const = default;
 };
 

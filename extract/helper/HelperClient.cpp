@@ -34,6 +34,7 @@ TextPlace Refined(const TextPlace& outer, TextPlace inner) {
                        std::make_move_iterator(inner.members.end()));
   if (inner.page) place.page = inner.page;
   if (inner.slide) place.slide = inner.slide;
+  if (inner.notes) place.notes = true;
   if (!inner.sheet.empty()) place.sheet = std::move(inner.sheet);
   if (!inner.cell.empty()) place.cell = std::move(inner.cell);
   return place;

@@ -38,9 +38,15 @@ class FrameSink : public ContentSink {
     SendFrame(m_socket, FrameType::Begin, EncodeBegin(kind, place));
     return true;
   }
+  // A reader's piece may be longer than a frame (a long paragraph goes out whole): it goes out
+  // in frames of at most kMaxPiece, which the socket takes as one message each.
   bool Data(std::string_view piece) override {
-    if (StopAsked()) return false;
-    SendFrame(m_socket, FrameType::Data, piece);
+    do {
+      if (StopAsked()) return false;
+      const size_t size = PieceSize(piece);
+      SendFrame(m_socket, FrameType::Data, piece.substr(0, size));
+      piece.remove_prefix(size);
+    } while (!piece.empty());
     return true;
   }
   bool End() override {

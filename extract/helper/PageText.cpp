@@ -74,11 +74,7 @@ ReadOutcome PageStreams::Outcome() const {
 bool SendTextStream(ContentSink& sink, const TextPlace& place, std::string_view text) {
   if (!sink.Begin(StreamKind::Text, place)) return false;
   while (!text.empty()) {
-    size_t size = std::min(text.size(), kMaxPiece);
-    // Back up to the start of a character so that no piece ends inside one.
-    if (size < text.size())
-      while (size > 0 && (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80) --size;
-    if (size == 0) size = std::min(text.size(), kMaxPiece);
+    const size_t size = PieceSize(text);
     if (!sink.Data(text.substr(0, size))) return false;
     text.remove_prefix(size);
   }

@@ -1,5 +1,6 @@
 #include "extract/helper/Protocol.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace extract::helper {
@@ -63,6 +64,7 @@ std::string EncodeBegin(StreamKind kind, const TextPlace& place) {
   out.push_back(static_cast<char>(kind));
   PutU32(out, place.page);
   PutU32(out, place.slide);
+  out.push_back(place.notes ? 1 : 0);
   PutString(out, place.sheet);
   PutString(out, place.cell);
   PutU32(out, static_cast<uint32_t>(place.members.size()));
@@ -76,14 +78,17 @@ std::optional<BeginInfo> DecodeBegin(std::string_view payload) {
   auto kind = in.U8();
   auto page = in.U32();
   auto slide = in.U32();
+  auto notes = in.U8();
   auto sheet = in.String();
   auto cell = in.String();
   auto members = in.U32();
-  if (!kind || *kind > uint8_t(StreamKind::Text) || !page || !slide || !sheet || !cell || !members)
+  if (!kind || *kind > uint8_t(StreamKind::Text) || !page || !slide || !notes || *notes > 1 || !sheet || !cell ||
+      !members)
     return std::nullopt;
   info.kind = static_cast<StreamKind>(*kind);
   info.place.page = *page;
   info.place.slide = *slide;
+  info.place.notes = *notes == 1;
   info.place.sheet = std::move(*sheet);
   info.place.cell = std::move(*cell);
   // Each member takes at least its 4-byte length, so a false count fails before it allocates.
@@ -108,6 +113,14 @@ std::optional<uint32_t> DecodeU32(std::string_view payload) {
   auto value = in.U32();
   if (!value || !in.AtEnd()) return std::nullopt;
   return value;
+}
+
+size_t PieceSize(std::string_view text) {
+  size_t size = std::min(text.size(), kMaxPiece);
+  // Back up to the start of a character so that no piece ends inside one.
+  if (size < text.size())
+    while (size > 0 && (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80) --size;
+  return size == 0 ? std::min(text.size(), kMaxPiece) : size;
 }
 
 std::string EncodeU32(uint32_t value) {

@@ -43,6 +43,10 @@ struct Frame {
 // Appends one frame to out.
 void AppendFrame(std::string& out, FrameType type, std::string_view payload = {});
 
+// The bytes of the next Data frame of text: at most kMaxPiece, cut between UTF-8 characters
+// (where text has a character start within reach).
+size_t PieceSize(std::string_view text);
+
 std::string EncodeBegin(StreamKind kind, const TextPlace& place);
 struct BeginInfo {
   StreamKind kind;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "platform/core/DirSearch.h"
@@ -124,6 +125,19 @@ PlaceOutcome PlaceFinder::Find(const dirreader::FoundEntry& entry, PlaceSink& si
   if (!s.search || s.search->Empty()) return PlaceOutcome::Done;
 
   PlaceOutlet outlet(sink, s.options.mostPlaces);
+  // A document whose text holds hits shows them there, also where its bytes hold them too (the
+  // code of an RTF is no place a person reads); its bytes only where its text has none.
+  const bool documentText = s.extraction && s.extraction->options.documents && s.extraction->text &&
+                            !s.extraction->text->Empty() && s.documents;
+  std::optional<extract::Format> format;
+  if (documentText) format = DetectFormatOf(fd);
+  const bool textFirst = documentText && extract::IsDocument(*format);
+  if (textFirst) {
+    const PlaceOutcome text = FindExtracted(fd, *format, entry.path, outlet, cancel);
+    if (text == PlaceOutcome::Cancelled || outlet.Any()) return text;
+    // The reader may share the descriptor's position: the bytes are read from the start again.
+    if (lseek(fd, 0, SEEK_SET) != 0) return PlaceOutcome::Unreadable;
+  }
   std::vector<std::unique_ptr<HitTracker>> trackers = TrackersFor(s.mode, s.options, outlet);
   const uint64_t bytesWithoutHit = start.bytesWithoutHit;
   uint64_t pos = 0;
@@ -171,20 +185,25 @@ PlaceOutcome PlaceFinder::Find(const dirreader::FoundEntry& entry, PlaceSink& si
     std::memmove(data - carry, region + size - carry, carry);
   }
   walk.Finish();
-  if (!outlet.Any() && s.extraction) return FindExtracted(fd, entry.path, outlet, cancel);
+  if (!outlet.Any() && s.extraction && !textFirst)
+    return FindExtracted(fd, format ? *format : DetectFormatOf(fd), entry.path, outlet, cancel);
   return outlet.More() ? PlaceOutcome::MorePlaces : PlaceOutcome::Done;
 }
 
-PlaceOutcome PlaceFinder::FindExtracted(int fd, const std::string& path, PlaceOutlet& outlet,
-                                        const std::atomic<bool>* cancel) {
+extract::Format PlaceFinder::DetectFormatOf(int fd) {
   State& s = *m_state;
-  const Extraction& extraction = *s.extraction;
   // As the content check tells documents and archives: by the file's start.
   constexpr size_t kFormatHead = 4096;
   s.head.resize(kFormatHead);
   const ssize_t got = pread(fd, s.head.data(), kFormatHead, 0);
   s.head.resize(got > 0 ? static_cast<size_t>(got) : 0);
-  const extract::Format format = extract::DetectFormat(fd, s.head);
+  return extract::DetectFormat(fd, s.head);
+}
+
+PlaceOutcome PlaceFinder::FindExtracted(int fd, extract::Format format, const std::string& path, PlaceOutlet& outlet,
+                                        const std::atomic<bool>* cancel) {
+  State& s = *m_state;
+  const Extraction& extraction = *s.extraction;
   const bool document = extraction.options.documents && extract::IsDocument(format);
   const bool archive = extraction.options.archives && extract::IsArchive(format);
   if (!document && !archive) return PlaceOutcome::Done;

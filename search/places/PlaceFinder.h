@@ -3,10 +3,11 @@
 // pieces as the content check reads (so a hit across a piece border is found once), streamed to a
 // sink as they are found: a 2 GB file shows its first places at once.
 //
-// A file whose own bytes hold the text gets the places of those bytes, also when it is a document
-// or an archive. Otherwise a document (with documents looked into) or an archive (with archives
-// looked into) gets the places of its extracted text and its members' bytes (StreamPlaces), so a
-// file the content check listed always has at least one place.
+// A document (with documents looked into) whose text holds hits gets the places of its text
+// (StreamPlaces), also when its own bytes hold the text; the places of its bytes only where its
+// text has none. An archive whose own bytes hold the text gets the places of those bytes;
+// otherwise (with archives looked into) those of its members. So a file the content check listed
+// always has at least one place.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -70,8 +71,11 @@ class PlaceFinder {
 
  private:
   struct State;
-  // The places of a document's text or an archive's members, for a file whose bytes hold none.
-  PlaceOutcome FindExtracted(int fd, const std::string& path, PlaceOutlet& outlet, const std::atomic<bool>* cancel);
+  // What the file is, told by its start as the content check tells it.
+  extract::Format DetectFormatOf(int fd);
+  // The places of a document's text or an archive's members.
+  PlaceOutcome FindExtracted(int fd, extract::Format format, const std::string& path, PlaceOutlet& outlet,
+                             const std::atomic<bool>* cancel);
 
   State* m_state;
 };

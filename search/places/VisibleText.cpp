@@ -16,6 +16,37 @@ char32_t VisibleChar(char32_t cp) {
   return cp;
 }
 
+bool IsBidiControl(char32_t cp) {
+  return cp == 0x200E || cp == 0x200F || (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069);
+}
+
+namespace {
+
+// Bytes as UTF-8 where they are, every other byte as its Windows-1252 character, each character
+// as show() gives it.
+template <typename Show>
+void AppendVisibleBytes(std::string& out, std::string_view text, Show show) {
+  for (size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b >= 0x20 && b < 0x7F) {
+      // Plain ASCII runs are copied as they are.
+      size_t j = i + 1;
+      while (j < text.size() && static_cast<unsigned char>(text[j]) >= 0x20 && static_cast<unsigned char>(text[j]) < 0x7F)
+        ++j;
+      out.append(text.substr(i, j - i));
+      i = j;
+      continue;
+    }
+    const size_t at = i;
+    char32_t cp = namecase::NextUnit(text, i);
+    // A byte that is no UTF-8 is its Windows-1252 character.
+    if (cp >= 0xDC00 && cp <= 0xDCFF && i == at + 1) cp = cp1252::ToCodePoint(static_cast<unsigned char>(cp - 0xDC00));
+    namecase::AppendUtf8(out, show(cp));
+  }
+}
+
+}  // namespace
+
 void AppendVisible(std::string& out, const unsigned char* data, size_t size, LineEncoding encoding) {
   if (encoding == LineEncoding::Utf16LE) {
     for (size_t i = 0; i < size;) {
@@ -27,23 +58,11 @@ void AppendVisible(std::string& out, const unsigned char* data, size_t size, Lin
     }
     return;
   }
-  const std::string_view text(reinterpret_cast<const char*>(data), size);
-  for (size_t i = 0; i < size;) {
-    const unsigned char b = data[i];
-    if (b >= 0x20 && b < 0x7F) {
-      // Plain ASCII runs are copied as they are.
-      size_t j = i + 1;
-      while (j < size && data[j] >= 0x20 && data[j] < 0x7F) ++j;
-      out.append(text.substr(i, j - i));
-      i = j;
-      continue;
-    }
-    const size_t at = i;
-    char32_t cp = namecase::NextUnit(text, i);
-    // A byte that is no UTF-8 is its Windows-1252 character.
-    if (cp >= 0xDC00 && cp <= 0xDCFF && i == at + 1) cp = cp1252::ToCodePoint(static_cast<unsigned char>(cp - 0xDC00));
-    namecase::AppendUtf8(out, VisibleChar(cp));
-  }
+  AppendVisibleBytes(out, std::string_view(reinterpret_cast<const char*>(data), size), VisibleChar);
+}
+
+void AppendVisibleName(std::string& out, std::string_view name) {
+  AppendVisibleBytes(out, name, [](char32_t cp) { return IsBidiControl(cp) ? char32_t{0xFFFD} : VisibleChar(cp); });
 }
 
 }  // namespace places

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace places {
 
@@ -18,7 +19,15 @@ enum class LineEncoding : uint8_t {
 // shows as U+FFFD.
 void AppendVisible(std::string& out, const unsigned char* data, size_t size, LineEncoding encoding);
 
+// A path or a member's name as AppendVisible shows bytes, and its bidirectional formatting
+// characters (U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069) as U+FFFD too: a name never
+// turns round what is printed after it ("rechnung-\u202Efdp.exe" is no "rechnung-exe.pdf").
+void AppendVisibleName(std::string& out, std::string_view name);
+
 // The character a code point is shown as.
 char32_t VisibleChar(char32_t cp);
+
+// Whether cp changes the direction of the text around it.
+bool IsBidiControl(char32_t cp);
 
 }  // namespace places

@@ -14,6 +14,7 @@ std::string WhereText(const extract::TextPlace& where, const std::string& fileNa
   }
   if (where.page) parts.push_back("Seite " + std::to_string(where.page));
   if (where.slide) parts.push_back("Folie " + std::to_string(where.slide));
+  if (where.notes) parts.push_back("Notizen");
   if (!where.sheet.empty()) parts.push_back("Tabelle " + where.sheet);
   if (!where.cell.empty()) parts.push_back("Zelle " + where.cell);
   std::string text;

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "platform/core/PathSplit.h"
+#include "platform/gui/FileActions.h"
 #include "search/window/LineText.h"
 #include "search/window/PlaceTexts.h"
 #include "search/window/StatusLine.h"
@@ -129,7 +130,8 @@ void PlacesPane::SetFile(const std::string& path) {
   const QString shown = DisplayPath(path);
   m_file->setText(shown);
   m_file->setToolTip(shown);
-  static_cast<PlacesText*>(m_text)->SetHeading(shown);
+  // The copy's path pastes as one path, quoted where the name holds a line break.
+  static_cast<PlacesText*>(m_text)->SetHeading(platform::PastablePath(path));
 }
 
 void PlacesPane::MarkChanged() {

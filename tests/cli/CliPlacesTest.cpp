@@ -176,6 +176,29 @@ TEST(CliWhere, NoByteOfAFileReachesTheTerminalAsAControlCharacter) {
   }
 }
 
+// Direction marks and overrides in a name are shown, not obeyed: "rechnung-\u202Efdp.exe" would
+// read as "rechnung-exe.pdf" on a terminal.
+TEST(CliWhere, NamesNeverTurnTheLineRound) {
+  TestDir dir;
+  const std::string override = "rechnung-\xE2\x80\xAE" "fdp.exe";
+  dir.File("d/" + override, "ein Wort\n");
+  dir.File("d/mark-\xE2\x80\x8F\xE2\x81\xA6.txt", "kein Wort\n");
+  const std::vector<std::vector<std::string>> runs = {
+      {"--where", "-t", "wort", dir.Path("d")}, {"--where", dir.Path("d")}, {"--long", dir.Path("d")}};
+  for (const auto& args : runs) {
+    SCOPED_TRACE(args[0] + " " + args[1]);
+    const Result r = RunProgram(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* bidi : {"\xE2\x80\xAE", "\xE2\x80\x8F", "\xE2\x81\xA6"}) EXPECT_EQ(r.out.find(bidi), std::string::npos) << r.out;
+    const std::string shown = args[0] == "--long" ? "rechnung-?fdp.exe" : "rechnung-\xEF\xBF\xBD" "fdp.exe";
+    EXPECT_NE(r.out.find(shown), std::string::npos) << r.out;
+  }
+  // The text of a line is no name: its direction marks stay as they are.
+  dir.File("e/rtl.txt", "Wort \xE2\x80\x8F" "x\n");
+  const Result text = RunProgram({"--where", "-t", "wort", dir.Path("e")});
+  EXPECT_NE(text.out.find(":1:Wort \xE2\x80\x8F" "x"), std::string::npos) << text.out;
+}
+
 TEST(CliWhere, ContextAndGroups) {
   TestDir dir;
   dir.File("f.txt", "1\nWort 2\n3\n4\n5\n6\nWort 7\n8\n");
@@ -306,6 +329,50 @@ TEST(CliPlaces, DocumentsAndArchivesGiveTheirPlaces) {
         dir.Path("nested.zip") + " \xE2\x80\xBA akten.tar.gz \xE2\x80\xBA brief.txt:2:anbei die Rechnung Nr. 4711.",
         dir.Path("book.xlsx") + " (sheet Kosten, cell B12):1:Rechnung M\xC3\xBCller", dir.Path("brief.txt") + ":1:die Rechnung"})
     EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected << "\n" << where.out;
+}
+
+std::string Repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+// Names of members with umlauts (the zip's UTF-8 flag) and without UTF-8 (base64, as paths),
+// and speaker notes, in --json and --where.
+TEST(CliPlaces, MemberNamesAndSpeakerNotes) {
+  struct Case {
+    const char* file;
+    const char* text;
+    const char* key;          // of --json
+    QJsonValue value;
+    std::string where;        // after the path in --where
+  } cases[] = {
+      {"utf8-names.zip", "im büro", "members", QJsonArray({"Büro/Übersicht.txt"}),
+       " \xE2\x80\xBA B\xC3\xBCro/\xC3\x9C" "bersicht.txt:1:Rechnung im B\xC3\xBCro"},
+      {"utf8-names.7z", "büro rechnung im büro", "members", QJsonArray({"Büro/Übersicht.txt"}),
+       " \xE2\x80\xBA B\xC3\xBCro/\xC3\x9C" "bersicht.txt:1:" + Repeated("Rechnung im B\xC3\xBCro ", 4)},
+      {"raw-name.zip", "roh rechnung roh", "members_base64",
+       QJsonArray({QString::fromLatin1(QByteArray("B\x81ro.txt").toBase64())}),
+       " \xE2\x80\xBA B\xEF\xBF\xBDro.txt:1:" + Repeated("Rechnung roh ", 4)},
+      {"slides.pptx", "sprechernotiz", "notes", true, " (slide 1, notes):1:Sprechernotiz eins"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    TestDir dir;
+    std::filesystem::copy_file(std::string(EXTRACT_FIXTURES "/") + c.file, dir.Path(c.file));
+    const Result json = RunProgram({"--json", "-z", "-t", c.text, dir.Root()});
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_TRUE(IsUtf8(json.out)) << json.out;
+    const std::vector<QJsonObject> objects = JsonLines(json.out);
+    ASSERT_EQ(objects.size(), 1u) << json.out;
+    EXPECT_EQ(objects[0][c.key], c.value) << json.out;
+    if (std::string(c.key) == "members_base64") {
+      EXPECT_FALSE(objects[0].contains("members"));
+    }
+    const Result where = RunProgram({"--where", "-z", "-t", c.text, dir.Root()});
+    ASSERT_EQ(where.status, 0) << where.err;
+    EXPECT_EQ(where.out, dir.Path(c.file) + c.where + "\n");
+  }
 }
 
 }  // namespace

@@ -64,6 +64,55 @@ TEST(ReadArchive, SingleCompressedFileIsNamedAfterTheFile) {
   EXPECT_EQ(sink.streams[0].place.members, Chain({"ls.1"}));
 }
 
+// Names with umlauts as the archive stores them in UTF-8 (the zip's UTF-8 flag, 7z's UTF-16),
+// whatever the process's locale; a name that is no UTF-8 keeps its bytes.
+TEST(ReadArchive, MemberNamesAreReadAsUtf8) {
+  struct Case {
+    const char* file;
+    const char* member;
+  } cases[] = {
+      {"utf8-names.zip", "Büro/Übersicht.txt"},
+      {"utf8-names.7z", "Büro/Übersicht.txt"},
+      {"raw-name.zip", "B\x81ro.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ArchiveRead read = ReadFixture(c.file);
+    EXPECT_EQ(read.outcome, ReadOutcome::Read);
+    const RecordedStream* member = read.sink.Find("Rechnung");
+    ASSERT_TRUE(member);
+    EXPECT_EQ(member->place.members, Chain({c.member}));
+  }
+}
+
+// An ar archive (a Debian package) is read like a tar: its members, and the tar.xz inside.
+TEST(ReadArchive, DebianPackageMembers) {
+  ArchiveRead read = ReadFixture("paket.deb");
+  EXPECT_EQ(read.outcome, ReadOutcome::Read);
+  const RecordedStream* text = read.sink.Find("Paketbeschreibung");
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->place.members, Chain({"data.tar.xz", "./usr/share/doc/paket/liesmich.txt"}));
+  ASSERT_TRUE(read.sink.Find("2.0"));
+  EXPECT_EQ(read.sink.Find("2.0")->place.members, Chain({"debian-binary"}));
+}
+
+// A compressed disk image starts with zero bytes, as an empty tar would: it is one file all the
+// same, on its own and inside an archive.
+TEST(ReadArchive, CompressedFileStartingWithZerosIsNoTar) {
+  ArchiveRead image = ReadFixture("abbild.img.xz");
+  EXPECT_EQ(image.outcome, ReadOutcome::Read);
+  ASSERT_TRUE(image.sink.Find("Rechnung im Abbild"));
+  EXPECT_EQ(image.sink.Find("Rechnung im Abbild")->place.members, Chain({"abbild.img"}));
+  ArchiveRead zipped = ReadFixture("abbild.zip");
+  EXPECT_EQ(zipped.outcome, ReadOutcome::Read);
+  ASSERT_TRUE(zipped.sink.Find("Rechnung im Abbild"));
+  EXPECT_EQ(zipped.sink.Find("Rechnung im Abbild")->place.members, Chain({"abbild.img.xz", "abbild.img"}));
+  // A real tar after the same compression is still a tar.
+  ArchiveRead tar = ReadFixture("archive.tar.xz");
+  ASSERT_TRUE(tar.sink.Find("Zweite Mahnung"));
+  EXPECT_EQ(tar.sink.Find("Zweite Mahnung")->place.members, Chain({"2026/mahnung.txt"}));
+}
+
 TEST(ReadArchive, MemberTwoArchivesDeepHasTheWholeChain) {
   extract::TextPlace outer;
   outer.members = {"post.zip"};

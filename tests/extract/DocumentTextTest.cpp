@@ -44,6 +44,8 @@ TEST(ReadDocumentText, WordsAsAReaderSeesThem) {
       {"template.potx", Format::OfficeOpenXml, {"Text auf der Folie"}, {}},
       {"notes.odt", Format::OpenDocument, {"Der Käufer zahlt", "Fußnotentext über Zahlung"}, {}},
       {"book.epub", Format::Epub, {"Der Käufer zahlt", "Fußnotentext über Zahlung"}, {"<p>"}},
+      // A chapter whose member name has an umlaut (the zip's UTF-8 flag), in any locale.
+      {"chapter-names.epub", Format::Epub, {"Inhaltsverzeichnis der Jahresabrechnung"}, {}},
       {"pandoc.rtf", Format::Rtf, {"Der Käufer zahlt", "Fußnotentext über Zahlung"}, {"\\par"}},
       {"escapes.rtf", Format::Rtf, {"Größe und €uro", "Feldergebnis", "Vertrag önig"},
        {"Fonttabelle", "Infotitel", "Schreiber", "Feldbefehl", "Gestrichen", "?uro", "öö"}},
@@ -76,14 +78,17 @@ TEST(ReadDocumentText, SheetsCellsAndSlidesArePlaces) {
     uint32_t slide;
     const char* sheet;
     const char* cell;
+    bool notes = false;
   } cases[] = {
       {"book.xlsx", "Rechnung Müller", 0, "Kosten", "B12"},
       {"book.xlsx", "Summe", 0, "Übersicht", "A2"},
       {"sheet.ods", "Miete", 0, "Kosten", "C3"},
       {"sheet.ods", "Summe", 0, "Übersicht", "A1"},
-      {"slides.pptx", "Sprechernotiz", 1, "", ""},
+      {"slides.pptx", "Sprechernotiz", 1, "", "", true},
+      {"slides.pptx", "Einleitung", 1, "", ""},
       {"slides.pptx", "Kostenübersicht", 2, "", ""},
-      {"slides.odp", "Notiz zur Folie", 2, "", ""},
+      {"slides.odp", "Notiz zur Folie", 2, "", "", true},
+      {"slides.odp", "Zahlen", 2, "", ""},
       {"runs.docx", "Kopfzeile", 0, "", ""},
       {"macros.xlsm", "Zelle im Blatt", 0, "Makros", "B2"},
       {"template.potx", "Text auf der Folie", 1, "", ""},
@@ -96,6 +101,7 @@ TEST(ReadDocumentText, SheetsCellsAndSlidesArePlaces) {
     EXPECT_EQ(s->place.slide, c.slide);
     EXPECT_EQ(s->place.sheet, c.sheet);
     EXPECT_EQ(s->place.cell, c.cell);
+    EXPECT_EQ(s->place.notes, c.notes);
     EXPECT_TRUE(s->place.members.empty());
   }
 }

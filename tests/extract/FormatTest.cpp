@@ -28,7 +28,8 @@ TEST(DetectFormat, FixturesByContent) {
       {"archive.7z", Format::SevenZip},      {"brief.txt.gz", Format::Gzip},
       {"brief.txt.bz2", Format::Bzip2},      {"brief.txt.xz", Format::Xz},
       {"brief.txt.zst", Format::Zstd},       {"encrypted.zip", Format::Zip},
-      {"random.docx", Format::Plain},
+      {"random.docx", Format::Plain},        {"paket.deb", Format::Tar},
+      {"abbild.img.xz", Format::Xz},
   };
   for (const auto& c : cases) EXPECT_EQ(DetectFile(Fixture(c.file)), c.format) << c.file;
 }

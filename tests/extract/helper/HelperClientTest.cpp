@@ -196,12 +196,19 @@ TEST(HelperClient, OfficeDocumentsAreReadInsideTheSandbox) {
   struct Case {
     const char* file;
     Format format;
-    const char* text;
+    std::string text;
   };
+  // A paragraph of 300,000 bytes without an ASCII character to cut before is far more than a
+  // socket message: it comes whole, in frames the socket takes.
+  std::string cjk;
+  for (int i = 0; i < 100000; ++i) cjk += "文";
   const Case cases[] = {
       {"notes.docx", Format::OfficeOpenXml, "Fußnotentext über Zahlung"},
       {"notes.odt", Format::OpenDocument, "Der Käufer zahlt"},
       {"slides.pptx", Format::OfficeOpenXml, "Sprechernotiz eins"},
+      {"long-paragraph.docx", Format::OfficeOpenXml, cjk + "\nSchlusswort"},
+      // A chapter whose member name has an umlaut: names are UTF-8 in the sandbox too.
+      {"chapter-names.epub", Format::Epub, "Inhaltsverzeichnis der Jahresabrechnung"},
   };
   for (const Case& c : cases) {
     int fd = open((std::string(OFFICE_FIXTURES) + "/" + c.file).c_str(), O_RDONLY | O_CLOEXEC);
@@ -209,9 +216,13 @@ TEST(HelperClient, OfficeDocumentsAreReadInsideTheSandbox) {
     CollectingSink sink;
     EXPECT_EQ(client.ReadDocument(fd, c.format, {}, sink), ReadOutcome::Read) << c.file;
     close(fd);
-    EXPECT_NE(sink.AllText().find(c.text), std::string::npos) << c.file << ": " << sink.AllText();
+    EXPECT_NE(sink.AllText().find(c.text), std::string::npos) << c.file << ": " << sink.AllText().size();
     if (std::string(c.file) == "slides.pptx") {
-      for (const auto& s : sink.streams) EXPECT_GT(s.place.slide, 0u);
+      for (const auto& s : sink.streams) {
+        EXPECT_GT(s.place.slide, 0u);
+        // The speaker notes come as a stream of their own, marked as notes.
+        EXPECT_EQ(s.place.notes, s.text.find("Sprechernotiz") != std::string::npos) << s.text;
+      }
     }
   }
 }

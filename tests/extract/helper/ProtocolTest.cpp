@@ -15,10 +15,13 @@ TEST(Protocol, BeginCarriesEveryPartOfAPlace) {
   place.slide = 7;
   place.sheet = "Kosten";
   place.cell = "B12";
-  auto decoded = DecodeBegin(EncodeBegin(StreamKind::Text, place));
-  ASSERT_TRUE(decoded);
-  EXPECT_EQ(decoded->kind, StreamKind::Text);
-  EXPECT_EQ(decoded->place, place);
+  for (bool notes : {false, true}) {
+    place.notes = notes;
+    auto decoded = DecodeBegin(EncodeBegin(StreamKind::Text, place));
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->kind, StreamKind::Text);
+    EXPECT_EQ(decoded->place, place);
+  }
 }
 
 TEST(Protocol, BeginRejectsEveryTruncationAndTrailingBytes) {
@@ -29,6 +32,9 @@ TEST(Protocol, BeginRejectsEveryTruncationAndTrailingBytes) {
   std::string badKind = payload;
   badKind[0] = 9;
   EXPECT_FALSE(DecodeBegin(badKind));
+  std::string badNotes = payload;
+  badNotes[9] = 2;  // after the kind, page and slide: the notes flag is 0 or 1
+  EXPECT_FALSE(DecodeBegin(badNotes));
   // A member count far beyond the payload fails without allocating for it.
   std::string many = EncodeBegin(StreamKind::Text, {});
   many.resize(many.size() - 4);

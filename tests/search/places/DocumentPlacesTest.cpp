@@ -77,8 +77,13 @@ TEST_F(DocumentPlaces, EachPlaceIsWhereItsStreamIs) {
       {"brief.txt.gz", "rechnung", TextMode::Normal, kBoth, Members({"brief.txt"}), 2, 41, "Rechnung"},
       // Byte lists search a member's bytes.
       {"brief.txt.gz", "52;65;63;68", TextMode::Hex, kBoth, Members({"brief.txt"}), std::nullopt, 41, nullptr},
-      // A document whose own bytes hold the text keeps its byte places.
-      {"pandoc.rtf", "Betrag", TextMode::Normal, kDocuments, {}, 7, 423, "Betrag"},
+      // A document whose bytes and text both hold the word shows the place in its text, not in
+      // its code; its bytes only where its text lacks the word (the font table is no text).
+      {"pandoc.rtf", "Betrag", TextMode::Normal, kDocuments, {}, 3, std::nullopt, "Betrag"},
+      {"escapes.rtf", "Fonttabelle", TextMode::Normal, kDocuments, {}, 1, 49, "Fonttabelle"},
+      // Speaker notes are a place of their own.
+      {"slides.pptx", "sprechernotiz", TextMode::Normal, kDocuments, TextPlace{.slide = 1, .notes = true}, 1,
+       std::nullopt, "Sprechernotiz"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " / " + c.text);

@@ -13,6 +13,7 @@ TEST(PlaceTexts, WhereNamesMembersPagesSlidesSheetsAndCells) {
       {{}, ""},
       {{.page = 3}, "Seite 3"},
       {{.slide = 2}, "Folie 2"},
+      {{.slide = 3, .notes = true}, "Folie 3, Notizen"},
       {{.sheet = "Kosten", .cell = "B12"}, "Tabelle Kosten, Zelle B12"},
       {{.members = {"briefe.zip", "2026/mahnung.txt"}}, "in briefe.zip › 2026/mahnung.txt"},
       {{.members = {"akten.zip", "bericht.pdf"}, .page = 7}, "in akten.zip › bericht.pdf, Seite 7"},
