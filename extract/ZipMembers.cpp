@@ -63,6 +63,7 @@ archive_entry* ZipMembers::Reach(size_t index, MemberRead& failure) const {
     if (!m_cursor || m_next > index) {
       m_cursor = ArchiveSource::OnFd(m_fd, ArchiveReaders::Zip);
       m_next = 0;
+      ++m_walks;
       if (!m_cursor) {
         failure = MemberRead::Damaged;
         return nullptr;

@@ -44,6 +44,9 @@ class ZipMembers {
   // The whole member, at most cap bytes.
   MemberRead Slurp(std::string_view name, uint64_t cap, std::string& out) const;
 
+  // How many walks the cursor began (a new walk starts at the zip's first member).
+  size_t Walks() const { return m_walks; }
+
   // Bytes kept for wanted members at most; one that does not fit is read again when asked for.
   static constexpr uint64_t kKeptBytes = uint64_t{64} << 20;
 
@@ -68,6 +71,7 @@ class ZipMembers {
   mutable std::unordered_set<size_t> m_wanted;
   mutable std::unordered_map<size_t, Kept> m_kept;
   mutable uint64_t m_keptBytes = 0;
+  mutable size_t m_walks = 0;
 };
 
 }  // namespace extract
