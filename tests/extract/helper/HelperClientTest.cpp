@@ -242,7 +242,7 @@ TEST(HelperClient, CancelKillsABusyHelper) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     cancel = true;
   });
-  // Without the cancel this would wait for the 5 s silence.
+  // Without the cancel this would wait for the backstop of a blocked helper (60 s).
   EXPECT_EQ(client.StallForTest(60000, sink), ReadOutcome::Cancelled);
   stopper.join();
   EXPECT_EQ(client.HelperPid(), 0);
