@@ -48,6 +48,16 @@ std::string SetThreads(CliOptions& o, const std::string& text) {
   return {};
 }
 
+std::string SetDocumentTime(CliOptions& o, const std::string& text) {
+  unsigned n = 0;
+  auto r = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() || n < 1 || n > kMostDocumentSeconds)
+    return "invalid --document-time '" + text + "' (a whole number of seconds from 1 to " +
+           std::to_string(kMostDocumentSeconds) + ")";
+  o.content.documentSeconds = n;
+  return {};
+}
+
 std::string SetMode(CliOptions& o, const std::string& name) {
   std::optional<TextMode> mode = TextModeFromName(name);
   if (!mode) return "invalid --mode '" + name + "' (use text, unicode, hex, ascii)";
@@ -106,6 +116,7 @@ const std::vector<OptionSpec>& Options() {
          o.content.documents = false;
          return std::string();
        }},
+      {0, "document-time", true, SetDocumentTime},
       {'z', "archives", false,
        [](CliOptions& o, const std::string&) {
          o.content.archives = true;
@@ -264,6 +275,9 @@ const char* CliUsage() {
          "        --documents          look for TEXT in the text of documents too: PDF, OpenDocument,\n"
          "                             Office Open XML, EPUB, RTF (default)\n"
          "        --no-documents       only in the bytes of documents\n"
+         "        --document-time SECONDS\n"
+         "                             the processor time one document may take to read, 1 to 3600\n"
+         "                             (default 30); beyond it the document counts as timed out\n"
          "    -z, --archives           look for TEXT in the members of archives too: zip, tar, 7z, ar\n"
          "                             (.deb) and gz, bz2, xz, zst files\n"
          "        --no-archives        only in the bytes of archives (default)\n"

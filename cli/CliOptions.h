@@ -24,7 +24,8 @@ struct CliOptions {
   std::optional<std::string> text;  // contained text, UTF-8 as given
   TextMode textMode = TextMode::Normal;
   bool caseSensitive = false;
-  ContentOptions content;         // --documents/--no-documents, -z/--archives/--no-archives
+  ContentOptions content;         // --documents/--no-documents, -z/--archives/--no-archives,
+                                  // --document-time
   // -j: threads that test the contents (1: the walk's own thread); default: the processors the
   // process may use.
   std::optional<unsigned> threads;

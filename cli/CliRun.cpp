@@ -177,7 +177,7 @@ int ReadFolder(const CliOptions& options, OutputSink& sink, std::FILE* err) {
   // Documents and archives give the places of their text and members; unreadable ones are counted
   // by the run's own look, not again here.
   PreparedExtraction placeExtraction =
-      placeSearch ? PrepareExtraction(criteria, HelperDocumentReaders()) : nullptr;
+      placeSearch ? PrepareExtraction(criteria, HelperDocumentReaders(criteria.content.documentSeconds)) : nullptr;
   PrintedEntries printed(options, sink, saving, placeSearch, placeExtraction, options.unreadable ? err : nullptr);
   // A reader of the output that went away (seen in the yields of the walk and of a run that waits
   // for a check) ends the check of a large file at once.

@@ -23,6 +23,9 @@ struct ArchiveLimits {
   uint64_t spoolBytes = uint64_t{256} << 20;  // a document, zip or 7z member held in memory to be read
 };
 
+// The processor time one document may take to read, in seconds, unless the user set another.
+inline constexpr uint32_t kDocumentSeconds = 30;
+
 // Reads one document (a member written to a file of its own, or a file on disk).
 class DocumentReader {
  public:

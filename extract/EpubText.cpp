@@ -104,14 +104,19 @@ ReadOutcome ReadEpub(const ZipMembers& members, TextEmitter& out) {
   if (outcome != ReadOutcome::Read) return outcome;
   size_t slash = root.path.rfind('/');
   std::string folder = slash == std::string::npos ? std::string() : root.path.substr(0, slash + 1);
-  out.Begin({});
+  std::vector<std::string> chapters;
   for (const auto& id : spine.order) {
-    if (out.Stopped()) break;
     auto href = spine.hrefs.find(id);
     if (href == spine.hrefs.end()) continue;
     std::string target = href->second.substr(0, href->second.find('#'));
+    chapters.push_back(ResolvePartName(folder, PercentDecoded(target)));
+    members.Want(chapters.back());
+  }
+  out.Begin({});
+  for (const auto& chapter : chapters) {
+    if (out.Stopped()) break;
     XhtmlText text(out);
-    outcome = ParseXmlMember(members, ResolvePartName(folder, PercentDecoded(target)), text, false);
+    outcome = ParseXmlMember(members, chapter, text, false);
     if (outcome != ReadOutcome::Read) return outcome;
   }
   return ReadOutcome::Read;

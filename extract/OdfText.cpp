@@ -135,12 +135,16 @@ class OdfHandler : public XmlHandler {
 }  // namespace
 
 ReadOutcome ReadOpenDocument(const ZipMembers& members, TextEmitter& out) {
+  // The manifest is often the last member: the parts met on the way to it are kept.
+  members.Want("mimetype");
+  members.Want("content.xml");
   std::string text;
   // An encrypted document keeps its parts as ciphertext; the manifest says so.
   if (SlurpMember(members, "META-INF/manifest.xml", text) && text.find("encryption-data") != std::string::npos)
     return ReadOutcome::Encrypted;
   SlurpMember(members, "mimetype", text);
   OdfKind kind = KindOfMimeType(text);
+  if (kind == OdfKind::Text) members.Want("styles.xml");
   out.Begin({});
   OdfHandler content(out, kind);
   ReadOutcome outcome = ParseXmlMember(members, "content.xml", content, true);

@@ -59,11 +59,15 @@ class RelationshipList : public XmlHandler {
   std::string m_folder;
 };
 
-std::vector<Relationship> RelationshipsOf(const ZipMembers& members, std::string_view part) {
+// "_rels/<name>.rels" beside a part.
+std::string RelationshipsPart(std::string_view part) {
   std::string folder = FolderOf(part);
-  std::string rels = folder + "_rels/" + std::string(part.substr(folder.size())) + ".rels";
-  RelationshipList handler(folder);
-  ParseXmlMember(members, rels, handler, false);
+  return folder + "_rels/" + std::string(part.substr(folder.size())) + ".rels";
+}
+
+std::vector<Relationship> RelationshipsOf(const ZipMembers& members, std::string_view part) {
+  RelationshipList handler(FolderOf(part));
+  ParseXmlMember(members, RelationshipsPart(part), handler, false);
   return handler.list;
 }
 
@@ -108,6 +112,7 @@ class RunText : public XmlHandler {
 };
 
 ReadOutcome ReadWord(const ZipMembers& members, const std::string& main, TextEmitter& out) {
+  members.Want(RelationshipsPart(main));
   out.Begin({});
   RunText body(out);
   ReadOutcome outcome = ParseXmlMember(members, main, body, true);
@@ -119,6 +124,7 @@ ReadOutcome ReadWord(const ZipMembers& members, const std::string& main, TextEmi
   }
   std::sort(parts.begin(), parts.end());
   parts.erase(std::unique(parts.begin(), parts.end()), parts.end());
+  for (const auto& part : parts) members.Want(part);
   for (const auto& part : parts) {
     if (out.Stopped()) break;
     RunText text(out);
@@ -219,24 +225,33 @@ class WorkbookSheets : public XmlHandler {
 };
 
 ReadOutcome ReadWorkbook(const ZipMembers& members, const std::string& main, TextEmitter& out) {
+  members.Want(main);
   std::vector<Relationship> rels = RelationshipsOf(members, main);
+  for (const auto& r : rels)
+    if (EndsWith(r.type, "/sharedStrings")) members.Want(r.target);
+  // The sheet list first: shared strings often come after the sheets in the zip.
+  WorkbookSheets workbook;
+  ReadOutcome outcome = ParseXmlMember(members, main, workbook, true);
+  if (outcome != ReadOutcome::Read) return outcome;
+  std::vector<std::pair<std::string, std::string>> sheets;  // name, part
+  for (const auto& [name, id] : workbook.sheets) {
+    auto r = std::find_if(rels.begin(), rels.end(), [&](const Relationship& x) { return x.id == id; });
+    if (r == rels.end()) continue;
+    sheets.emplace_back(name, r->target);
+    members.Want(r->target);
+  }
   std::vector<std::string> shared;
   for (const auto& r : rels) {
     if (!EndsWith(r.type, "/sharedStrings")) continue;
     SharedStrings table(out, kXmlPartBytes);
-    ReadOutcome outcome = ParseXmlMember(members, r.target, table, false);
+    outcome = ParseXmlMember(members, r.target, table, false);
     if (outcome != ReadOutcome::Read) return outcome;
     shared = std::move(table.strings);
   }
-  WorkbookSheets workbook;
-  ReadOutcome outcome = ParseXmlMember(members, main, workbook, true);
-  if (outcome != ReadOutcome::Read) return outcome;
-  for (const auto& sheet : workbook.sheets) {
-    const std::string& id = sheet.second;
-    auto r = std::find_if(rels.begin(), rels.end(), [&](const Relationship& x) { return x.id == id; });
-    if (r == rels.end() || out.Stopped()) continue;
-    SheetCells cells(out, shared, sheet.first);
-    outcome = ParseXmlMember(members, r->target, cells, false);
+  for (const auto& [name, part] : sheets) {
+    if (out.Stopped()) continue;
+    SheetCells cells(out, shared, name);
+    outcome = ParseXmlMember(members, part, cells, false);
     if (outcome != ReadOutcome::Read) return outcome;
   }
   return ReadOutcome::Read;
@@ -254,23 +269,43 @@ class SlideList : public XmlHandler {
   void Text(std::string_view) override {}
 };
 
+// A slide in show order and its relationships (its notes among them).
+struct ShownSlide {
+  std::string part;
+  std::vector<Relationship> rels;
+};
+
 ReadOutcome ReadPresentation(const ZipMembers& members, const std::string& main, TextEmitter& out) {
+  members.Want(main);
   std::vector<Relationship> rels = RelationshipsOf(members, main);
   SlideList list;
   ReadOutcome outcome = ParseXmlMember(members, main, list, true);
   if (outcome != ReadOutcome::Read) return outcome;
-  uint32_t number = 0;
+  // The relationships of all slides first, then the slides with their notes: each round is one
+  // walk over the zip, whatever order the parts have in it.
+  std::vector<ShownSlide> slides;
   for (const auto& id : list.ids) {
     auto slide = std::find_if(rels.begin(), rels.end(), [&](const Relationship& x) { return x.id == id; });
     if (slide == rels.end()) continue;
+    slides.push_back({slide->target, {}});
+    members.Want(RelationshipsPart(slide->target));
+  }
+  for (auto& slide : slides) slide.rels = RelationshipsOf(members, slide.part);
+  for (const auto& slide : slides) {
+    members.Want(slide.part);
+    for (const auto& r : slide.rels)
+      if (EndsWith(r.type, "/notesSlide")) members.Want(r.target);
+  }
+  uint32_t number = 0;
+  for (const auto& slide : slides) {
     if (out.Stopped()) break;
     TextPlace place;
     place.slide = ++number;
     out.Begin(place);
     RunText text(out);
-    outcome = ParseXmlMember(members, slide->target, text, false);
+    outcome = ParseXmlMember(members, slide.part, text, false);
     if (outcome != ReadOutcome::Read) return outcome;
-    for (const auto& r : RelationshipsOf(members, slide->target)) {
+    for (const auto& r : slide.rels) {
       if (!EndsWith(r.type, "/notesSlide")) continue;
       TextPlace notesPlace = place;
       notesPlace.notes = true;
@@ -296,6 +331,7 @@ std::string MainPart(const ZipMembers& members) {
 }  // namespace
 
 ReadOutcome ReadOfficeOpenXml(const ZipMembers& members, TextEmitter& out) {
+  members.Want("_rels/.rels");
   std::string types;
   if (!SlurpMember(members, "[Content_Types].xml", types)) return ReadOutcome::Damaged;
   std::string main = MainPart(members);

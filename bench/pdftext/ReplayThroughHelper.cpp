@@ -1,6 +1,7 @@
 // Reads every PDF named on standard input (one path a line) through a helper process and counts
-// the outcomes: crashes, overruns (5 s without a piece), the slowest file, and the helper's
-// memory (peak resident size and address space, and its proportional set size after each file).
+// the outcomes: crashes, overruns (beyond the processor time of a document or of a page), the
+// slowest file, and the helper's memory (peak resident size and address space, and its
+// proportional set size after each file).
 // Usage: pdftext_replay HELPER < list
 #include <fcntl.h>
 #include <unistd.h>

@@ -5,9 +5,12 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -17,8 +20,48 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How often a waiting client looks at the cancel flag.
+// How often a waiting client looks at the cancel flag and at the time its helper used.
 constexpr int kPollMs = 50;
+
+// The processor time a process has used (all its threads), or zero when it cannot be read.
+std::chrono::nanoseconds ProcessorTime(pid_t pid) {
+  clockid_t clock;
+  timespec used{};
+  if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &used) != 0) return {};
+  return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
+}
+
+// The time bounds of one request, looked at on each poll: the helper's processor time for the
+// whole document and since its last frame, and wall time in which it neither sent nor computed.
+class TimeBounds {
+ public:
+  TimeBounds(pid_t pid, const HelperOptions& options)
+      : m_pid(pid), m_options(options), m_start(ProcessorTime(pid)), m_atFrame(m_start), m_seen(m_start),
+        m_progress(Clock::now()) {}
+
+  // framed: frames came since the last look.
+  bool Over(bool framed, Clock::time_point now) {
+    std::chrono::nanoseconds used = ProcessorTime(m_pid);
+    if (framed) {
+      m_atFrame = used;
+      m_progress = now;
+    }
+    if (used > m_seen) {
+      m_seen = used;
+      m_progress = now;
+    }
+    return used - m_start >= m_options.documentTime || used - m_atFrame >= m_options.silence ||
+           now - m_progress >= m_options.blocked;
+  }
+
+ private:
+  pid_t m_pid;
+  const HelperOptions& m_options;
+  std::chrono::nanoseconds m_start;    // when the request began
+  std::chrono::nanoseconds m_atFrame;  // at the last look that found frames
+  std::chrono::nanoseconds m_seen;     // at the last look
+  Clock::time_point m_progress;        // the last look that found frames or more time used
+};
 
 // Discards what a test hook's answer streams.
 struct NoSink : ContentSink {
@@ -122,7 +165,7 @@ bool HelperClient::Send(FrameType type, std::string_view payload, int fd) {
 }
 
 ReadOutcome HelperClient::Request(FrameType type, std::string_view payload, int fd, const TextPlace& place,
-                                  ContentSink& sink, uint32_t* reply) {
+                                  ContentSink& sink, uint32_t* reply, uint64_t textBound) {
   if (m_cancel && m_cancel->load(std::memory_order_relaxed)) return ReadOutcome::Cancelled;
   // A helper that died between requests is seen only now; it costs a restart, not the file.
   bool sent = m_socket >= 0 && Send(type, payload, fd);
@@ -133,17 +176,20 @@ ReadOutcome HelperClient::Request(FrameType type, std::string_view payload, int 
       return ReadOutcome::Crashed;
     }
   }
-  return Answer(place, sink, reply);
+  return Answer(place, sink, reply, textBound);
 }
 
-ReadOutcome HelperClient::Answer(const TextPlace& place, ContentSink& sink, uint32_t* reply) {
+ReadOutcome HelperClient::Answer(const TextPlace& place, ContentSink& sink, uint32_t* reply, uint64_t textBound) {
   bool stopping = false;
   auto stop = [&] {
     stopping = true;
     // A helper that cannot be told is killed; the sink has its answer already.
     if (!Send(FrameType::Stop, {}, -1)) Kill();
   };
-  Clock::time_point lastFrame = Clock::now();
+  TimeBounds bounds(m_pid, m_options);
+  Clock::time_point lastLook = Clock::now();
+  bool framedSinceLook = false;
+  uint64_t text = 0;
   for (;;) {
     bool framed = false;
     while (auto frame = m_parser.Next()) {
@@ -159,6 +205,11 @@ ReadOutcome HelperClient::Answer(const TextPlace& place, ContentSink& sink, uint
           break;
         }
         case FrameType::Data:
+          text += frame->payload.size();
+          if (!stopping && text > textBound) {
+            Kill();
+            return ReadOutcome::TooLarge;
+          }
           if (!stopping && !sink.Data(frame->payload)) stop();
           break;
         case FrameType::End:
@@ -183,19 +234,22 @@ ReadOutcome HelperClient::Answer(const TextPlace& place, ContentSink& sink, uint
       Kill();
       return stopping ? ReadOutcome::Read : ReadOutcome::Crashed;
     }
-    Clock::time_point now = Clock::now();
-    if (framed) lastFrame = now;
     if (m_cancel && m_cancel->load(std::memory_order_relaxed)) {
       Kill();
       return ReadOutcome::Cancelled;
     }
-    if (now - lastFrame >= m_options.silence) {
-      Kill();
-      return ReadOutcome::Overrun;
+    framedSinceLook = framedSinceLook || framed;
+    Clock::time_point now = Clock::now();
+    if (now - lastLook >= std::chrono::milliseconds(kPollMs)) {
+      if (bounds.Over(framedSinceLook, now)) {
+        Kill();
+        return stopping ? ReadOutcome::Read : ReadOutcome::Overrun;
+      }
+      lastLook = now;
+      framedSinceLook = false;
     }
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_options.silence - (now - lastFrame));
     pollfd waiting{m_socket, POLLIN, 0};
-    int ready = poll(&waiting, 1, static_cast<int>(std::min<int64_t>(kPollMs, left.count() + 1)));
+    int ready = poll(&waiting, 1, kPollMs);
     if (ready < 0 && errno != EINTR) {
       Kill();
       return ReadOutcome::Crashed;
@@ -213,7 +267,12 @@ ReadOutcome HelperClient::Answer(const TextPlace& place, ContentSink& sink, uint
 
 ReadOutcome HelperClient::ReadDocument(int fd, Format format, const TextPlace& place, ContentSink& sink) {
   char value = static_cast<char>(format);
-  return Request(FrameType::Read, std::string_view(&value, 1), fd, place, sink);
+  struct stat file {};
+  uint64_t size = fstat(fd, &file) == 0 && file.st_size > 0 ? static_cast<uint64_t>(file.st_size) : 0;
+  uint64_t textBound = size > UINT64_MAX / std::max<uint64_t>(m_options.textPerByte, 1)
+                           ? UINT64_MAX
+                           : std::max(m_options.leastText, size * m_options.textPerByte);
+  return Request(FrameType::Read, std::string_view(&value, 1), fd, place, sink, nullptr, textBound);
 }
 
 int HelperClient::ProbeOpenForTest() {
@@ -225,6 +284,10 @@ int HelperClient::ProbeOpenForTest() {
 
 ReadOutcome HelperClient::StallForTest(uint32_t ms, ContentSink& sink) {
   return Request(FrameType::Stall, EncodeU32(ms), -1, TextPlace{}, sink);
+}
+
+ReadOutcome HelperClient::SpinForTest(uint32_t ms, bool talking, ContentSink& sink) {
+  return Request(FrameType::Spin, EncodeU32(ms) + (talking ? '\1' : '\0'), -1, TextPlace{}, sink);
 }
 
 ReadOutcome HelperClient::CrashForTest(ContentSink& sink) { return Request(FrameType::Crash, {}, -1, TextPlace{}, sink); }

@@ -15,9 +15,20 @@
 
 namespace extract::helper {
 
+// A document is bounded by the helper's processor time, not by wall time, so that a loaded
+// machine gives the same answer as an idle one; beyond a bound the helper is killed.
 struct HelperOptions {
-  // A helper that sends nothing for this long is overrunning: it is killed (Overrun).
+  // Processor time one document may use (Overrun, "Zeitlimit", beyond it).
+  std::chrono::milliseconds documentTime{std::chrono::seconds(kDocumentSeconds)};
+  // Processor time a page, part or member may use without sending anything (Overrun).
   std::chrono::milliseconds silence{5000};
+  // Wall time a helper may neither send nor use the processor: one blocked in a read that does
+  // not return (a file on a hung network mount) is given up (Overrun).
+  std::chrono::milliseconds blocked{60000};
+  // The text one document may produce: textPerByte times its size, at least leastText bytes
+  // (TooLarge, "zu groß", beyond it).
+  uint64_t textPerByte = 64;
+  uint64_t leastText = uint64_t{64} << 20;
   // The helper's address space; the largest PDFs of the corpus need well under a quarter of it.
   uint64_t addressSpace = uint64_t{1} << 30;
 };
@@ -46,6 +57,9 @@ class HelperClient : public DocumentReader {
   int ProbeOpenForTest();
   // The helper sends nothing for ms milliseconds, then ends the request.
   ReadOutcome StallForTest(uint32_t ms, ContentSink& sink);
+  // The helper uses ms milliseconds of processor time, then ends the request; talking, it sends
+  // a piece of text every few milliseconds meanwhile.
+  ReadOutcome SpinForTest(uint32_t ms, bool talking, ContentSink& sink);
   // The helper begins a stream and dies.
   ReadOutcome CrashForTest(ContentSink& sink);
 
@@ -55,9 +69,10 @@ class HelperClient : public DocumentReader {
   bool Send(FrameType type, std::string_view payload, int fd);
   // Sends a request (starting a helper if none runs, once more if the old one had died) and
   // feeds the frames of the answer to sink until the Outcome or a Reply comes.
+  // textBound: the Data bytes the answer may hold.
   ReadOutcome Request(FrameType type, std::string_view payload, int fd, const TextPlace& place, ContentSink& sink,
-                      uint32_t* reply = nullptr);
-  ReadOutcome Answer(const TextPlace& place, ContentSink& sink, uint32_t* reply);
+                      uint32_t* reply = nullptr, uint64_t textBound = UINT64_MAX);
+  ReadOutcome Answer(const TextPlace& place, ContentSink& sink, uint32_t* reply, uint64_t textBound);
 
   std::string m_path;
   const std::atomic<bool>* m_cancel;

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <thread>
 
@@ -79,6 +80,26 @@ void SendOutcome(int socket, ReadOutcome outcome) {
   SendFrame(socket, FrameType::Outcome, std::string_view(&value, 1));
 }
 
+std::chrono::nanoseconds ProcessorTime() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+
+// The Spin test hook: uses processor time; talking, it sends a piece of text every 10 ms of it.
+void Spin(int socket, std::chrono::milliseconds time, bool talking) {
+  const auto start = ProcessorTime();
+  auto lastPiece = start;
+  if (talking) SendFrame(socket, FrameType::Begin, EncodeBegin(StreamKind::Text, TextPlace{}));
+  for (auto now = start; now - start < time; now = ProcessorTime()) {
+    if (talking && now - lastPiece >= std::chrono::milliseconds(10)) {
+      SendFrame(socket, FrameType::Data, "rechnet");
+      lastPiece = now;
+    }
+  }
+  if (talking) SendFrame(socket, FrameType::End);
+}
+
 }  // namespace
 
 int ServeRequests(int socket) {
@@ -139,6 +160,12 @@ int ServeRequests(int socket) {
       case FrameType::Stall: {
         auto ms = DecodeU32(frame->payload);
         std::this_thread::sleep_for(std::chrono::milliseconds(ms.value_or(0)));
+        SendOutcome(socket, ReadOutcome::Read);
+        break;
+      }
+      case FrameType::Spin: {
+        auto ms = DecodeU32(frame->payload.substr(0, 4));
+        Spin(socket, std::chrono::milliseconds(ms.value_or(0)), frame->payload.size() > 4 && frame->payload[4] != 0);
         SendOutcome(socket, ReadOutcome::Read);
         break;
       }

@@ -48,7 +48,7 @@ class Reader {
 
 bool KnownType(uint8_t type) {
   return (type >= uint8_t(FrameType::Begin) && type <= uint8_t(FrameType::Reply)) ||
-         (type >= uint8_t(FrameType::Read) && type <= uint8_t(FrameType::Crash));
+         (type >= uint8_t(FrameType::Read) && type <= uint8_t(FrameType::Spin));
 }
 
 }  // namespace

@@ -28,6 +28,8 @@ enum class FrameType : uint8_t {
   ProbeOpen = 12,  // test hook: try to open a file, answer with Reply
   Stall = 13,      // test hook: send nothing for the given milliseconds, then Outcome
   Crash = 14,      // test hook: begin a stream, then die
+  Spin = 15,       // test hook: use the given milliseconds of processor time (a U32), talking or
+                   // not (one more byte, nonzero: a piece of text every few milliseconds)
 };
 
 inline constexpr size_t kFrameHeader = 5;

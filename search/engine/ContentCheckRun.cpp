@@ -23,7 +23,8 @@ ContentCheckRun::ContentCheckRun(dirreader::CBApiDir& reader, const SearchCriter
   // Prepared here once: every scanner of the run reads the same search.
   PreparedSearch search = PrepareSearch(criteria.forms);
   PreparedExtraction extraction =
-      PrepareExtraction(criteria, documents ? std::move(documents) : HelperDocumentReaders());
+      PrepareExtraction(criteria,
+                        documents ? std::move(documents) : HelperDocumentReaders(criteria.content.documentSeconds));
   if (threads.Pooled()) {
     m_entries = std::make_unique<WalkOrderBuffer>(limits);
     m_pool = std::make_unique<CheckPool>(*m_entries, search, threads, m_cancel, extraction,

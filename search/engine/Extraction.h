@@ -15,8 +15,9 @@
 using DocumentReaderFactory =
     std::function<std::unique_ptr<extract::DocumentReader>(const std::atomic<bool>* cancel)>;
 
-// The helper processes beside the program, one per worker.
-DocumentReaderFactory HelperDocumentReaders();
+// The helper processes beside the program, one per worker, each document bounded by
+// documentSeconds of the helper's processor time.
+DocumentReaderFactory HelperDocumentReaders(uint32_t documentSeconds = extract::kDocumentSeconds);
 
 struct Extraction {
   ContentOptions options;

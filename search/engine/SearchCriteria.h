@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "extract/ArchiveReader.h"
 #include "search/engine/TextForms.h"
 
 enum class TextMode {
@@ -28,7 +29,12 @@ std::string MakeSearchBytes(std::string_view text, TextMode mode);
 struct ContentOptions {
   bool documents = true;  // "In Dokumenten": the text of PDFs, office files, e-books and RTF
   bool archives = false;  // "In Archiven": the members of zip, tar, 7z and compressed files
+  // The helper's processor time one document may use; beyond it the document is "Zeitlimit".
+  uint32_t documentSeconds = extract::kDocumentSeconds;
 };
+
+// The most seconds documentSeconds may be set to (the command line's and the settings file's).
+constexpr uint32_t kMostDocumentSeconds = 3600;
 
 struct SearchCriteria {
   // The text's bytes in its first form (Windows-1252 where the code page holds the text, else

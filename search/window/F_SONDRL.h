@@ -87,6 +87,9 @@ class F_SONDRL : public QWidget, private dirreader::EntrySink {
   void SetContentThreads(unsigned threads) { m_checkThreads = CheckThreads::Exactly(threads); }
   // Who reads the text of documents; by default the helper processes beside the program.
   void SetDocumentReaders(DocumentReaderFactory readers) { m_documentReaders = std::move(readers); }
+  // The helper's processor time one document may use, in seconds (the settings file's
+  // "DocumentSeconds").
+  uint32_t DocumentSeconds() const { return m_documentSeconds; }
 
   // --- Layout -----------------------------------------------------------------------------------
   void ArrangeWindow(ArrangeMode mode);
@@ -233,6 +236,7 @@ class F_SONDRL : public QWidget, private dirreader::EntrySink {
   std::string m_SearchBytes;  // of the run going on
   CheckThreads m_checkThreads;
   DocumentReaderFactory m_documentReaders;
+  uint32_t m_documentSeconds = extract::kDocumentSeconds;
   bool m_running = false;
   // What the last run could not read, and its list while that is open.
   window::UnreadableSummary m_unreadable;

@@ -134,7 +134,7 @@ void PlacesWorker::Run(const PlacesJob& job, const std::atomic<bool>& cancel) {
     // Made when a run's first row is shown: a helper of its own, started with its first document.
     m_documentsRun = job.run;
     m_documents = job.run->documents ? job.run->documents(&m_documentsCancel)
-                                     : HelperDocumentReaders()(&m_documentsCancel);
+                                     : HelperDocumentReaders(content.documentSeconds)(&m_documentsCancel);
   }
   m_finder->SetDocumentReader(content.documents ? m_documents.get() : nullptr);
   BatchingSink sink(job.id, m_post, cancel);

@@ -53,7 +53,7 @@ void F_SONDRL::cmdStart_Click() {
   }
   SearchCriteria criteria = window::CriteriaFromInput(
       m_txtsfor->Text(), static_cast<TextMode>(SelectedOption()), m_chkBin->isChecked());
-  criteria.content = {m_chkDocuments->isChecked(), m_chkArchives->isChecked()};
+  criteria.content = {m_chkDocuments->isChecked(), m_chkArchives->isChecked(), m_documentSeconds};
   m_CompareMode = criteria.compareMode;
   m_places->NewRun(criteria, static_cast<TextMode>(SelectedOption()), m_documentReaders);
   m_SearchBytes = criteria.searchBytes;

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
+#include <charconv>
 #include <cstdio>
 
 #include "dirreader/CBApiDir.h"
@@ -35,6 +36,8 @@ constexpr const char* kLastSection = "Last";
 // Where else the text is looked for: "1" or "0"; none kept yet: the design's default.
 constexpr const char* kDocumentsKey = "Documents";
 constexpr const char* kArchivesKey = "Archives";
+// The processor time one document may take, whole seconds from 1 to kMostDocumentSeconds.
+constexpr const char* kDocumentSecondsKey = "DocumentSeconds";
 
 // INI keys that number entries: the 1-based position with two digits.
 std::string EntryKey(int position) {
@@ -128,6 +131,11 @@ void F_SONDRL::LoadLastInputs() {
     const std::string kept = ReadIniValue(m_SettingsIniFile, kLastSection, key, "");
     if (kept == "1" || kept == "0") box->setChecked(kept == "1");
   }
+  const std::string seconds = ReadIniValue(m_SettingsIniFile, kLastSection, kDocumentSecondsKey, "");
+  uint32_t n = 0;
+  const auto read = std::from_chars(seconds.data(), seconds.data() + seconds.size(), n);
+  const bool valid = read.ec == std::errc() && read.ptr == seconds.data() + seconds.size();
+  m_documentSeconds = valid && n >= 1 && n <= kMostDocumentSeconds ? n : extract::kDocumentSeconds;
 }
 
 void F_SONDRL::SaveLastInputs() {
@@ -139,6 +147,7 @@ void F_SONDRL::SaveLastInputs() {
     if (!text.empty()) WriteIniValue(m_SettingsIniFile, kLastSection, key, text);
   WriteIniValue(m_SettingsIniFile, kLastSection, kDocumentsKey, m_chkDocuments->isChecked() ? "1" : "0");
   WriteIniValue(m_SettingsIniFile, kLastSection, kArchivesKey, m_chkArchives->isChecked() ? "1" : "0");
+  WriteIniValue(m_SettingsIniFile, kLastSection, kDocumentSecondsKey, std::to_string(m_documentSeconds));
 }
 
 void F_SONDRL::LoadTextHistory() {

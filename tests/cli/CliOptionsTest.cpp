@@ -83,6 +83,24 @@ TEST(CliOptions, DocumentsAndArchives) {
   }
 }
 
+// The processor time a document may take: 30 s unless given, whole seconds from 1 to 3600.
+TEST(CliOptions, DocumentTime) {
+  EXPECT_EQ(Parse({"/d"}).options.content.documentSeconds, 30u);
+  const struct {
+    std::vector<std::string> args;
+    unsigned seconds;
+  } cases[] = {
+      {{"--document-time", "2", "/d"}, 2},
+      {{"/d", "--document-time=3600"}, 3600},
+      {{"--document-time=1", "--no-documents", "/d"}, 1},
+  };
+  for (const auto& c : cases) {
+    auto r = Parse(c.args);
+    ASSERT_TRUE(r.Ok()) << r.error;
+    EXPECT_EQ(r.options.content.documentSeconds, c.seconds) << c.args[1];
+  }
+}
+
 TEST(CliOptions, UsageErrors) {
   const std::vector<std::vector<std::string>> bad = {
       {},
@@ -112,6 +130,11 @@ TEST(CliOptions, UsageErrors) {
       {"-z1", "/d"},
       {"--documents=no", "/d"},
       {"--load-list", "x", "-z"},
+      {"--document-time", "0", "/d"},
+      {"--document-time", "3601", "/d"},
+      {"--document-time", "1.5", "/d"},
+      {"--document-time=", "/d"},
+      {"--document-time"},
   };
   for (const auto& args : bad) {
     auto r = Parse(args);

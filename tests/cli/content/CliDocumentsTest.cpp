@@ -90,6 +90,17 @@ TEST_F(CliDocuments, CountsLeaveTheExitStatusAlone) {
   EXPECT_EQ(r.status, 1);
 }
 
+// --document-time bounds each document by its helper's processor time: a PDF of 2,000 heavy
+// pages is given up as timed out, and the run goes on to the next file.
+TEST_F(CliDocuments, DocumentTimeEndsAHeavyDocument) {
+  std::filesystem::copy_file(std::filesystem::path(EXTRACT_FIXTURES) / "pdf/heavy-pages.pdf",
+                             m_dir.Path("schwer.pdf"));
+  const Result r = Run({"--document-time", "1", "-j", "1", "-n", "*.pdf", "-t", "rechnung"});
+  EXPECT_EQ(Names(r.out), (std::set<std::string>{"two-pages.pdf", "roh.pdf"}));
+  EXPECT_EQ(r.err, "dateisuche-cli: 2 files could not be read: 1 encrypted, 1 timed out\n");
+  EXPECT_EQ(r.status, 0);
+}
+
 // Without a text nothing is opened: no archive is looked into, none is counted.
 TEST_F(CliDocuments, ANameOnlySearchNeverOpensAnArchive) {
   const Result r = Run({"-z", "-n", "*.zip;*.pdf"});

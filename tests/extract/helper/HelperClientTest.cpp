@@ -132,7 +132,8 @@ TEST(HelperClient, HelperKilledBetweenRequestsIsReplacedWithoutLoss) {
   pid_t old = client.HelperPid();
   ASSERT_EQ(kill(old, SIGKILL), 0);
   // Until it is reaped, a dead helper is a zombie whose end of the socket is closed: the request
-  // then meets a dead helper for sure. Waited for without reaping it (WNOWAIT), and only once all
+  // then meets a dead helper for sure. A killed process ends at once; it is waited for without
+  // reaping it (WNOWAIT), and only once all
   // its threads are gone: its leader shows "Z" while the parent's watch still holds the socket.
   siginfo_t dead{};
   ASSERT_EQ(waitid(P_PID, static_cast<id_t>(old), &dead, WEXITED | WNOWAIT), 0);
@@ -142,16 +143,84 @@ TEST(HelperClient, HelperKilledBetweenRequestsIsReplacedWithoutLoss) {
   EXPECT_NE(client.HelperPid(), old);
 }
 
+// A helper blocked without using the processor (here: asleep) is given up after the wall-clock
+// backstop.
 TEST(HelperClient, SilentHelperIsOverrunningAndReplaced) {
   HelperOptions options;
-  options.silence = std::chrono::milliseconds(1000);
+  options.blocked = std::chrono::milliseconds(300);
   HelperClient client(HELPER_PATH, nullptr, options);
   CollectingSink stalled;
-  EXPECT_EQ(client.StallForTest(60000, stalled), ReadOutcome::Overrun);
+  EXPECT_EQ(client.StallForTest(3000, stalled), ReadOutcome::Overrun);
+  EXPECT_EQ(client.HelperPid(), 0);
   // A short silence is no overrun.
   EXPECT_EQ(client.StallForTest(20, stalled), ReadOutcome::Read);
   CollectingSink sink;
   EXPECT_EQ(ReadPdf(client, "two-pages.pdf", sink), ReadOutcome::Read);
+}
+
+// A request is bounded by the helper's processor time, not by wall time, so that a loaded machine
+// gives the same answer: computing without sending ends after `silence` of it, computing while
+// sending after `documentTime`; waiting costs neither.
+TEST(HelperClient, ProcessorTimeBoundsARequest) {
+  HelperOptions options;
+  options.silence = std::chrono::milliseconds(300);
+  options.documentTime = std::chrono::milliseconds(1000);
+  HelperClient client(HELPER_PATH, nullptr, options);
+  ASSERT_EQ(client.ProbeOpenForTest(), EPERM);  // started: its start costs no request
+  CollectingSink sink;
+  EXPECT_EQ(client.SpinForTest(500, true, sink), ReadOutcome::Read);
+  EXPECT_FALSE(sink.streams.empty());
+  EXPECT_EQ(client.StallForTest(1500, sink), ReadOutcome::Read);
+  EXPECT_EQ(client.SpinForTest(3000, false, sink), ReadOutcome::Overrun);
+  EXPECT_EQ(client.HelperPid(), 0);
+  EXPECT_EQ(client.ProbeOpenForTest(), EPERM);
+  EXPECT_EQ(client.SpinForTest(5000, true, sink), ReadOutcome::Overrun);
+  EXPECT_EQ(client.HelperPid(), 0);
+}
+
+std::string OfficeFixture(const std::string& name) { return std::string(OFFICE_FIXTURES) + "/" + name; }
+
+// Small documents that read naively cost hours or gigabytes of text (made by
+// fixtures/make_hostile.py) end within the bounds of a document, and the next one is read.
+TEST(HelperClient, HostileDocumentsEndWithinTheirBounds) {
+  struct Case {
+    const char* file;
+    Format format;
+    ReadOutcome outcome;
+  };
+  const Case cases[] = {
+      {"pdf/page-dag.pdf", Format::Pdf, ReadOutcome::Overrun},
+      {"pdf/heavy-pages.pdf", Format::Pdf, ReadOutcome::Overrun},
+      {"repeated-spine.epub", Format::Epub, ReadOutcome::TooLarge},
+      {"shared-string.xlsx", Format::OfficeOpenXml, ReadOutcome::TooLarge},
+      // Its parts are read in one walk over the zip, not one walk per part.
+      {"many-slides.pptx", Format::OfficeOpenXml, ReadOutcome::Read},
+  };
+  HelperOptions options;
+  options.documentTime = std::chrono::seconds(1);
+  options.leastText = uint64_t{4} << 20;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    HelperClient client(HELPER_PATH, nullptr, options);
+    ASSERT_EQ(client.ProbeOpenForTest(), EPERM);
+    int fd = open(OfficeFixture(c.file).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const uint64_t textBound = std::max<uint64_t>(options.leastText, options.textPerByte * lseek(fd, 0, SEEK_END));
+    CollectingSink sink;
+    EXPECT_EQ(client.ReadDocument(fd, c.format, {}, sink), c.outcome);
+    close(fd);
+    EXPECT_LE(sink.AllText().size(), textBound);
+    if (c.outcome == ReadOutcome::Read) {
+      ASSERT_EQ(sink.streams.size(), 500u);
+      for (uint32_t slide = 1; slide <= 500; ++slide) {
+        EXPECT_EQ(sink.streams[slide - 1].place.slide, slide);
+        EXPECT_EQ(sink.streams[slide - 1].text,
+                  "Folie " + std::to_string(slide) + "\nNotiz " + std::to_string(slide) + "\n");
+      }
+    }
+    CollectingSink after;
+    EXPECT_EQ(ReadPdf(client, "two-pages.pdf", after), ReadOutcome::Read);
+  }
 }
 
 TEST(HelperClient, CancelKillsABusyHelper) {
@@ -164,7 +233,7 @@ TEST(HelperClient, CancelKillsABusyHelper) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     cancel = true;
   });
-  // Without the cancel this would wait for the 5 s silence.
+  // Without the cancel this would wait for the backstop of a blocked helper (60 s).
   EXPECT_EQ(client.StallForTest(60000, sink), ReadOutcome::Cancelled);
   stopper.join();
   EXPECT_EQ(client.HelperPid(), 0);

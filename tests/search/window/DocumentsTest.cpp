@@ -174,4 +174,23 @@ TEST_F(DocumentsTest, BothBoxesAreKeptInTheSettingsFile) {
   EXPECT_TRUE(Reopen().chkDocuments()->isChecked());
 }
 
+// The processor time a document may take: 30 s unless the settings file holds whole seconds from
+// 1 to 3600; written back on closing.
+TEST_F(DocumentsTest, DocumentTimeIsKeptInTheSettingsFile) {
+  EXPECT_EQ(Window().DocumentSeconds(), 30u);
+  const std::pair<const char*, uint32_t> cases[] = {{"5", 5}, {"3600", 3600}, {"0", 30}, {"3601", 30},
+                                                    {"zehn", 30}, {"7s", 30}};
+  for (const auto& [stored, seconds] : cases) {
+    F_SONDRL& w = Window();
+    w.close();
+    Settle();
+    WriteIniValue(w.SettingsIniFile(), "Last", "DocumentSeconds", stored);
+    F_SONDRL& again = Reopen();
+    EXPECT_EQ(again.DocumentSeconds(), seconds) << stored;
+    again.close();
+    Settle();
+    EXPECT_EQ(ReadIniValue(again.SettingsIniFile(), "Last", "DocumentSeconds", ""), std::to_string(seconds)) << stored;
+  }
+}
+
 }  // namespace
