@@ -56,32 +56,32 @@ std::optional<UChar32> Joining(const icu::Normalizer2& nfc, UChar32 base, UChar3
   return std::nullopt;
 }
 
-bool NeedsJoining(const icu::UnicodeString& text) {
-  for (int32_t i = 0; i < text.length(); ++i) {
-    const UChar c = text.charAt(i);
-    if (c == kSoftHyphen || MarkOf(c)) return true;
-  }
+bool NeedsJoining(const UChar* text, int32_t length) {
+  for (int32_t i = 0; i < length; ++i)
+    if (text[i] == kSoftHyphen || MarkOf(text[i])) return true;
   return false;
 }
 
-// Soft hyphens dropped, spacing accents turned into the combining mark after their letter.
+// Soft hyphens dropped, spacing accents turned into the combining mark after their letter; the
+// text between them is copied whole.
 icu::UnicodeString JoinAccents(const icu::UnicodeString& text, const icu::Normalizer2& nfc) {
-  icu::UnicodeString out;
+  icu::UnicodeString out(text.length(), 0, 0);
+  const UChar* chars = text.getBuffer();
   const int32_t length = text.length();
-  for (int32_t i = 0; i < length;) {
-    const UChar32 c = text.char32At(i);
-    i += U16_LENGTH(c);
-    if (c == kSoftHyphen) continue;
-    const UChar32 mark = MarkOf(c);
-    if (!mark) {
-      out.append(c);
-      continue;
-    }
-    if (i < length) {
-      const UChar32 next = text.char32At(i);
+  int32_t copied = 0;
+  for (int32_t i = 0; i < length; ++i) {
+    const UChar c = chars[i];  // the accents and the soft hyphen are single code units
+    const UChar32 mark = c == kSoftHyphen ? 0 : MarkOf(c);
+    if (c != kSoftHyphen && !mark) continue;
+    out.append(text, copied, i - copied);
+    copied = i + 1;
+    if (!mark) continue;
+    if (i + 1 < length) {
+      const UChar32 next = text.char32At(i + 1);
       if (std::optional<UChar32> letter = Joining(nfc, next, mark)) {
         out.append(*letter).append(mark);
-        i += U16_LENGTH(next);
+        copied = i + 1 + U16_LENGTH(next);
+        i = copied - 1;
         continue;
       }
     }
@@ -101,6 +101,7 @@ icu::UnicodeString JoinAccents(const icu::UnicodeString& text, const icu::Normal
     }
     out.append(c);
   }
+  out.append(text, copied, length - copied);
   return out;
 }
 
@@ -119,7 +120,7 @@ std::string NormalText(const icu::UnicodeString& text) {
   }
   icu::UnicodeString joined;
   const icu::UnicodeString* source = &text;
-  if (NeedsJoining(text)) {
+  if (NeedsJoining(text.getBuffer(), text.length())) {
     joined = JoinAccents(text, *nfc);
     source = &joined;
   }

@@ -2,8 +2,6 @@
 
 #include <unicode/uchar.h>
 
-#include <vector>
-
 #include "extract/NormalText.h"
 
 namespace extract::helper {
@@ -23,54 +21,47 @@ bool IsWordPart(UChar32 c) {
          IsHyphen(c);
 }
 
-std::vector<icu::UnicodeString> Lines(const icu::UnicodeString& page) {
-  std::vector<icu::UnicodeString> lines;
-  int32_t start = 0;
-  for (int32_t end; (end = page.indexOf(u'\n', start)) >= 0; start = end + 1) lines.emplace_back(page, start, end - start);
-  lines.emplace_back(page, start);
-  return lines;
-}
-
-int32_t EndWithoutSpace(const icu::UnicodeString& line) {
-  int32_t end = line.length();
-  while (end > 0 && u_isUWhiteSpace(line.char32At(line.moveIndex32(end, -1)))) end = line.moveIndex32(end, -1);
+int32_t EndWithoutSpace(const icu::UnicodeString& text, int32_t start, int32_t end) {
+  while (end > start && u_isUWhiteSpace(text.char32At(text.moveIndex32(end, -1)))) end = text.moveIndex32(end, -1);
   return end;
 }
 
-int32_t StartWithoutSpace(const icu::UnicodeString& line, int32_t at) {
-  while (at < line.length() && u_isUWhiteSpace(line.char32At(at))) at = line.moveIndex32(at, 1);
-  return at;
+int32_t StartWithoutSpace(const icu::UnicodeString& text, int32_t start, int32_t end) {
+  while (start < end && u_isUWhiteSpace(text.char32At(start))) start = text.moveIndex32(start, 1);
+  return start;
 }
 
-// Joins lines[i] with the word that starts lines[i + 1]; false where lines[i] ends in no broken word.
-bool JoinBrokenWord(icu::UnicodeString& line, icu::UnicodeString& next) {
-  const int32_t end = EndWithoutSpace(line);
-  if (end == 0) return false;
-  const int32_t hyphenAt = line.moveIndex32(end, -1);
-  const UChar32 hyphen = line.char32At(hyphenAt);
-  if (!IsHyphen(hyphen) && hyphen != kSoftHyphen) return false;
-  if (hyphenAt == 0 || !IsLetter(line.char32At(line.moveIndex32(hyphenAt, -1)))) return false;
+// The line page[start, end) followed by the line page[end + 1, nextEnd): where the first ends in a
+// word broken by a hyphen and the second starts with its rest, appends the first with the word
+// made whole to out and returns where the second goes on (after the word and the space after
+// it); else returns -1 and appends nothing.
+int32_t JoinBrokenWord(const icu::UnicodeString& page, int32_t start, int32_t end, int32_t nextEnd,
+                       icu::UnicodeString& out) {
+  const int32_t lineEnd = EndWithoutSpace(page, start, end);
+  if (lineEnd == start) return -1;
+  const int32_t hyphenAt = page.moveIndex32(lineEnd, -1);
+  const UChar32 hyphen = page.char32At(hyphenAt);
+  if (!IsHyphen(hyphen) && hyphen != kSoftHyphen) return -1;
+  if (hyphenAt == start || !IsLetter(page.char32At(page.moveIndex32(hyphenAt, -1)))) return -1;
   int32_t wordStart = hyphenAt;
-  while (wordStart > 0 && IsWordPart(line.char32At(line.moveIndex32(wordStart, -1))))
-    wordStart = line.moveIndex32(wordStart, -1);
+  while (wordStart > start && IsWordPart(page.char32At(page.moveIndex32(wordStart, -1))))
+    wordStart = page.moveIndex32(wordStart, -1);
 
-  const int32_t restStart = StartWithoutSpace(next, 0);
-  if (restStart == next.length() || !IsLetter(next.char32At(restStart))) return false;
+  const int32_t restStart = StartWithoutSpace(page, end + 1, nextEnd);
+  if (restStart == nextEnd || !IsLetter(page.char32At(restStart))) return -1;
   int32_t restEnd = restStart;
-  while (restEnd < next.length() && IsWordPart(next.char32At(restEnd))) restEnd = next.moveIndex32(restEnd, 1);
-  while (IsHyphen(next.char32At(next.moveIndex32(restEnd, -1)))) restEnd = next.moveIndex32(restEnd, -1);
+  while (restEnd < nextEnd && IsWordPart(page.char32At(restEnd))) restEnd = page.moveIndex32(restEnd, 1);
+  while (IsHyphen(page.char32At(page.moveIndex32(restEnd, -1)))) restEnd = page.moveIndex32(restEnd, -1);
   int32_t tokenEnd = restEnd;  // the punctuation that hangs on the word
-  while (tokenEnd < next.length() && !u_isUWhiteSpace(next.char32At(tokenEnd))) tokenEnd = next.moveIndex32(tokenEnd, 1);
+  while (tokenEnd < nextEnd && !u_isUWhiteSpace(page.char32At(tokenEnd))) tokenEnd = page.moveIndex32(tokenEnd, 1);
 
-  const icu::UnicodeString head(line, wordStart, hyphenAt - wordStart);
-  const icu::UnicodeString rest(next, restStart, restEnd - restStart);
-  const icu::UnicodeString tail(next, restEnd, tokenEnd - restEnd);
-  icu::UnicodeString joined(line, 0, hyphenAt);
-  joined.append(rest).append(tail);
-  if (hyphen != kSoftHyphen) joined.append(u' ').append(head).append(hyphen).append(rest).append(tail);
-  line = std::move(joined);
-  next.remove(0, StartWithoutSpace(next, tokenEnd));
-  return true;
+  out.append(page, start, hyphenAt - start).append(page, restStart, tokenEnd - restStart);
+  if (hyphen != kSoftHyphen)
+    out.append(u' ')
+        .append(page, wordStart, hyphenAt - wordStart)
+        .append(hyphen)
+        .append(page, restStart, tokenEnd - restStart);
+  return StartWithoutSpace(page, tokenEnd, nextEnd);
 }
 
 bool HasLineEndHyphen(const icu::UnicodeString& page) {
@@ -89,15 +80,17 @@ bool HasLineEndHyphen(const icu::UnicodeString& page) {
 
 icu::UnicodeString JoinLineEndHyphens(const icu::UnicodeString& page) {
   if (!HasLineEndHyphen(page)) return page;
-  std::vector<icu::UnicodeString> lines = Lines(page);
-  bool changed = false;
-  for (size_t i = 0; i + 1 < lines.size(); ++i) changed |= JoinBrokenWord(lines[i], lines[i + 1]);
-  if (!changed) return page;
-  icu::UnicodeString out;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) out.append(u'\n');
-    out.append(lines[i]);
+  icu::UnicodeString out(page.length() + page.length() / 16, 0, 0);  // room for the words written twice
+  int32_t start = 0;  // where the rest of the current line begins
+  for (int32_t end; (end = page.indexOf(u'\n', start)) >= 0;) {
+    int32_t nextEnd = page.indexOf(u'\n', end + 1);
+    if (nextEnd < 0) nextEnd = page.length();
+    const int32_t nextStart = JoinBrokenWord(page, start, end, nextEnd, out);
+    if (nextStart < 0) out.append(page, start, end - start);
+    out.append(u'\n');
+    start = nextStart < 0 ? end + 1 : nextStart;
   }
+  out.append(page, start, page.length() - start);
   return out;
 }
 
