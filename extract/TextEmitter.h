@@ -1,7 +1,7 @@
 #pragma once
 // Turns the text a document reader finds into the Text streams of a sink: one stream per place,
-// begun only once it has text; soft hyphens dropped; each paragraph normalised to NFC before it
-// goes out (a long one in pieces that never split a combining sequence).
+// begun only once it has text; each paragraph in its normal form (NormalText) before it goes out,
+// a long one in pieces cut where normalising them one by one changes nothing (NormalCut).
 #include <string>
 #include <string_view>
 

@@ -1,8 +1,9 @@
 #include "extract/helper/PageText.h"
 
-#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 
+#include "extract/NormalText.h"
+#include "extract/helper/LineEndHyphens.h"
 #include "extract/helper/Protocol.h"
 
 namespace extract::helper {
@@ -11,16 +12,13 @@ namespace {
 // U+FB00 to U+FB06 in their compatibility decomposition: ff fi fl ffi ffl, long s t, s t.
 constexpr const char* kLigatureLetters[] = {"ff", "fi", "fl", "ffi", "ffl", "st", "st"};
 
-const icu::Normalizer2* Composer() {
-  UErrorCode status = U_ZERO_ERROR;
-  static const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
-  return nfc;
-}
-
 }  // namespace
 
 void PageText::Append(char32_t cp) {
-  if (cp == 0xAD) return;
+  if (cp == 0xAD) {  // kept for a word broken at the line end; NormalText drops it
+    m_text.append(static_cast<UChar32>(cp));
+    return;
+  }
   if (cp >= 0xFB00 && cp <= 0xFB06) {
     m_text.append(icu::UnicodeString(kLigatureLetters[cp - 0xFB00], -1, icu::UnicodeString::kInvariant));
     m_hasText = true;
@@ -41,15 +39,7 @@ void PageText::AppendUtf16(std::u16string_view text) {
 }
 
 std::string PageText::TakeComposed() {
-  std::string out;
-  UErrorCode status = U_ZERO_ERROR;
-  const icu::Normalizer2* nfc = Composer();
-  if (nfc && !nfc->isNormalized(m_text, status)) {
-    status = U_ZERO_ERROR;
-    icu::UnicodeString composed = nfc->normalize(m_text, status);
-    if (U_SUCCESS(status)) m_text = std::move(composed);
-  }
-  m_text.toUTF8String(out);
+  std::string out = NormalText(JoinLineEndHyphens(m_text));
   m_text.remove();
   m_hasText = false;
   return out;
@@ -82,8 +72,9 @@ bool SendTextStream(ContentSink& sink, const TextPlace& place, std::string_view 
 }
 
 void WarmTextNormalization() {
+  WarmNormalText();
   PageText page;
-  page.AppendUtf16(u"Gro\u0308\u00DFe \uFB01nden");
+  page.AppendUtf16(u"Gro\u0308\u00DFe \uFB01nden gr\u00A8o\u00DFe Seiten-\numbr\u00FCchen");
   page.TakeComposed();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The text of one page as the search sees it: the ligatures U+FB00 to U+FB06 count as their
-// letters, soft hyphens are dropped, the whole is composed (NFC) and handed on as UTF-8.
+// letters, words broken at a line end are made whole (LineEndHyphens.h), and the whole is put in
+// the normal form of document text (NormalText: soft hyphens dropped, spacing accents joined
+// with their letters, NFC) and handed on as UTF-8.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,7 +21,7 @@ class PageText {
   void AppendUtf16(std::u16string_view text);
   // True once a character other than white space was appended.
   bool HasText() const { return m_hasText; }
-  // The page's text in NFC, as UTF-8; the page is empty again afterwards.
+  // The page's text in its normal form, as UTF-8; the page is empty again afterwards.
   std::string TakeComposed();
 
  private:

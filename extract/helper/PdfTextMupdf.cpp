@@ -2,12 +2,14 @@
 // again by PageText for fonts that map them to U+FB01 and the like).
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 extern "C" {
 #include <mupdf/fitz.h>
 }
+#include <unicode/uchar.h>
 
 #include "extract/helper/PageText.h"
 #include "extract/helper/PdfText.h"
@@ -34,12 +36,27 @@ fz_context* Context() {
   return ctx;
 }
 
-// One page's characters; lines and blocks end with a line break.
+// Whether the page draws ch over the letter `other` (at least half of ch's width along the line).
+bool DrawnOver(const fz_stext_line& line, const fz_stext_char& ch, const fz_stext_char* other) {
+  if (!other || !u_hasBinaryProperty(other->c, UCHAR_ALPHABETIC)) return false;
+  auto along = [&line](fz_point p) { return p.x * line.dir.x + p.y * line.dir.y; };
+  const float start = along(ch.quad.ll), end = along(ch.quad.lr);
+  const float overlap = std::min(end, along(other->quad.lr)) - std::max(start, along(other->quad.ll));
+  return end > start && overlap >= (end - start) / 2;
+}
+
+// One page's characters; lines and blocks end with a line break. A grave "`" drawn over the
+// letter beside it is an accent (TeX's \`a), handed on as the modifier letter U+02CB that
+// NormalText joins with its letter; one beside its neighbours stays a backquote.
 void CollectPage(fz_stext_page* text, PageText& page) {
   for (fz_stext_block* block = text->first_block; block; block = block->next) {
     if (block->type != FZ_STEXT_BLOCK_TEXT) continue;
     for (fz_stext_line* line = block->u.t.first_line; line; line = line->next) {
-      for (fz_stext_char* ch = line->first_char; ch; ch = ch->next) page.Append(static_cast<char32_t>(ch->c));
+      const fz_stext_char* before = nullptr;
+      for (fz_stext_char* ch = line->first_char; ch; before = ch, ch = ch->next) {
+        const bool accent = ch->c == '`' && (DrawnOver(*line, *ch, ch->next) || DrawnOver(*line, *ch, before));
+        page.Append(accent ? U'\u02CB' : static_cast<char32_t>(ch->c));
+      }
       page.Append(U'\n');
     }
   }

@@ -36,6 +36,16 @@ std::vector<char32_t> Windows1252Variants(unsigned char b, bool caseSensitive) {
   return out;
 }
 
+// The Windows-1252 byte of a typed character: its own, or without case its case variant that the
+// code page has ("ẞ" has none of its own and is found as "ß", as the UTF-8 forms find it).
+std::optional<unsigned char> Windows1252Letter(char32_t cp, bool caseSensitive) {
+  std::optional<unsigned char> b = cp1252::FromCodePoint(cp);
+  if (b || caseSensitive) return b;
+  for (char32_t v : unicodedata::CaseVariants(cp))
+    if ((b = cp1252::FromCodePoint(v))) return b;
+  return std::nullopt;
+}
+
 // stable: whether a variant may stand in this form (it survives the form's normalization).
 template <typename Stable>
 TextForm UnicodeForm(const std::u32string& text, FormEncoding encoding, bool caseSensitive, Stable stable) {
@@ -71,7 +81,7 @@ std::vector<TextForm> NormalTextForms(std::string_view utf8, bool caseSensitive)
   std::string bytes;
   bool inCodePage = true;
   for (char32_t cp : composed) {
-    std::optional<unsigned char> b = cp1252::FromCodePoint(cp);
+    std::optional<unsigned char> b = Windows1252Letter(cp, caseSensitive);
     if (!b) {
       inCodePage = false;
       break;

@@ -22,9 +22,10 @@ struct TextForm {
 };
 
 // Normal text. A valid UTF-8 text gives its Windows-1252 form (where the code page holds every
-// character; case by the code page's letter pairs), its composed UTF-8 form (NFC) and its
-// decomposed UTF-8 form (NFD), both with case by Unicode simple case folding, where each
-// position counts only characters that stay as they are in that normal form. Forms may come out
+// character or, without case, a case variant of it, as "ß" for "ẞ"; case by the code page's
+// letter pairs), its composed UTF-8 form (NFC) and its decomposed UTF-8 form (NFD), both with
+// case by Unicode simple case folding, where each position counts only characters that stay as
+// they are in that normal form. Forms may come out
 // byte for byte the same (an ASCII text gives one form three times); the searcher merges them. A
 // text that is not UTF-8 (a command-line argument may be anything) is taken as its bytes.
 std::vector<TextForm> NormalTextForms(std::string_view utf8, bool caseSensitive);

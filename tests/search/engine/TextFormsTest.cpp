@@ -42,6 +42,13 @@ const std::map<std::string, std::string>& StoredWords() {
       {"GRÖẞE.nfc", "GR\xC3\x96\xE1\xBA\x9E" "E"},  // capital sharp s U+1E9E
       {"GRÖẞE.nfd", "GRO\xCC\x88\xE1\xBA\x9E" "E"},
       {"GRÖSSE.nfc", "GR\xC3\x96SSE"},
+      {"Fußnote.cp1252", "Fu\xDFnote"},
+      {"Fußnote.nfc", "Fu\xC3\x9Fnote"},
+      {"5µm.cp1252", "5\xB5m"},          // micro sign U+00B5
+      {"5µm.nfc", "5\xC2\xB5m"},
+      {"5μm.nfc", "5\xCE\xBCm"},        // Greek small mu U+03BC
+      {"schon.ascii", "schon"},
+      {"ſchon.nfc", "\xC5\xBF" "chon"},  // long s U+017F
       {"привет.nfc", "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"},
       {"ПРИВЕТ.nfc", "\xD0\x9F\xD0\xA0\xD0\x98\xD0\x92\xD0\x95\xD0\xA2"},
       {"ПРИВЕТ.utf16", Utf16Le(u"\u041F\u0420\u0418\u0412\u0415\u0422")},
@@ -86,9 +93,18 @@ TEST(TextForms, EachTextFindsExactlyTheFormsOfItsWord) {
        {"größe.cp1252", "größe.nfc", "größe.nfd"}},
       {"GRÖßE exact", "GR\xC3\x96\xC3\x9F" "E", N, exact, {"GRÖßE.cp1252", "GRÖßE.nfc", "GRÖßE.nfd"}},
       {"GRÖẞE exact", "GR\xC3\x96\xE1\xBA\x9E" "E", N, exact, {"GRÖẞE.nfc", "GRÖẞE.nfd"}},
-      // Windows-1252 has no ẞ, so the text has no form there.
+      // Windows-1252 has no ẞ: without case it is found there as its small letter ß, exact not at all.
       {"GRÖẞE folded", "GR\xC3\x96\xE1\xBA\x9E" "E", N, folded,
-       {"größe.nfc", "größe.nfd", "GRÖßE.nfc", "GRÖßE.nfd", "GRÖẞE.nfc", "GRÖẞE.nfd"}},
+       {"größe.cp1252", "größe.nfc", "größe.nfd", "GRÖßE.cp1252", "GRÖßE.nfc", "GRÖßE.nfd", "GRÖẞE.nfc",
+        "GRÖẞE.nfd"}},
+      {"FUẞNOTE folded", "FU\xE1\xBA\x9E" "NOTE", N, folded, {"Fußnote.cp1252", "Fußnote.nfc"}},
+      {"FUẞNOTE exact", "FU\xE1\xBA\x9E" "NOTE", N, exact, {}},
+      // µ folds to Greek μ, which the code page lacks; the micro sign itself stays in it.
+      {"5µm folded", "5\xC2\xB5m", N, folded, {"5µm.cp1252", "5µm.nfc", "5μm.nfc"}},
+      {"5μm folded: Greek μ finds the micro sign", "5\xCE\xBCm", N, folded, {"5µm.cp1252", "5µm.nfc", "5μm.nfc"}},
+      {"5μm exact", "5\xCE\xBCm", N, exact, {"5μm.nfc"}},
+      // ſ folds to s, but ASCII letters pair only with ASCII: no form in Windows-1252.
+      {"ſ folded", "\xC5\xBF" "chon", N, folded, {"ſchon.nfc"}},
       {"größe unicode exact", "gr\xC3\xB6\xC3\x9F" "e", U, exact, {"größe.utf16"}},
       {"größe unicode folded", "gr\xC3\xB6\xC3\x9F" "e", U, folded, {"größe.utf16", "GRÖßE.utf16"}},
       {"привет exact", "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", N, exact, {"привет.nfc"}},

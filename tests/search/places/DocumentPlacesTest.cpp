@@ -67,6 +67,21 @@ TEST_F(DocumentPlaces, EachPlaceIsWhereItsStreamIs) {
       {"pdf/two-pages.pdf", "rechnung", TextMode::Normal, kDocuments, Page(2), 1, std::nullopt, "Rechnung"},
       // 16-bit text searches extracted text in its UTF-8 form too.
       {"pdf/two-pages.pdf", "Rechnung", TextMode::Unicode, kDocuments, Page(2), 1, std::nullopt, "Rechnung"},
+      // A word broken at a line end is found joined and as set, on the line where it starts.
+      {"pdf/line-end-hyphens.pdf", "seitenumbrüchen", TextMode::Normal, kDocuments, Page(1), 1, std::nullopt,
+       "Seitenumbrüchen"},
+      {"pdf/line-end-hyphens.pdf", "außerordentlich,", TextMode::Normal, kDocuments, Page(1), 3, std::nullopt,
+       "außerordentlich,"},
+      {"pdf/line-end-hyphens.pdf", "Baden-Württemberg.", TextMode::Normal, kDocuments, Page(1), 5, std::nullopt,
+       "Baden-Württemberg."},
+      {"pdf/line-end-hyphens.pdf", "Versicherung", TextMode::Normal, kDocuments, Page(1), 6, std::nullopt,
+       "Versicherung"},
+      // Accents set as glyphs of their own beside their letters (older TeX fonts).
+      {"pdf/spacing-accents.pdf", "für münchen", TextMode::Normal, kDocuments, Page(1), 1, std::nullopt,
+       "für München"},
+      {"pdf/spacing-accents.pdf", "Grösse", TextMode::Normal, kDocuments, Page(1), 2, std::nullopt, "Grösse"},
+      {"pdf/spacing-accents.pdf", "Hàn x=`date`", TextMode::Normal, kDocuments, Page(1), 3, std::nullopt,
+       "Hàn x=`date`"},
       {"book.xlsx", "müller", TextMode::Normal, kDocuments, Sheet("Kosten", "B12"), 1, std::nullopt, "Müller"},
       {"slides.pptx", "Kostenübersicht", TextMode::Normal, kDocuments, Slide(2), 2, std::nullopt, "Kostenübersicht"},
       {"notes.odt", "käufer", TextMode::Normal, kDocuments, {}, 2, std::nullopt, "Käufer"},
