@@ -1,3 +1,4 @@
+#include "extract/NormalText.h"
 #include "search/engine/TextForms.h"
 
 #include <algorithm>
@@ -96,7 +97,10 @@ std::vector<TextForm> NormalTextForms(std::string_view utf8, bool caseSensitive)
 }
 
 std::optional<TextForm> ExtractedTextForm(std::string_view utf8, bool caseSensitive) {
-  std::optional<std::u32string> text = unicodedata::Decode(utf8);
+  if (!unicodedata::Decode(utf8)) return std::nullopt;
+  // In the one normal form of extracted text, so that whatever the readers join (a spacing accent
+  // with its letter, such as a typed "´" with the letter after it) the search joins alike.
+  std::optional<std::u32string> text = unicodedata::Decode(extract::NormalText(utf8));
   if (!text || text->empty()) return std::nullopt;
   return UnicodeForm(unicodedata::Composed(*text), FormEncoding::Utf8, caseSensitive, unicodedata::StableComposed);
 }

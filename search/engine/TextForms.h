@@ -30,8 +30,9 @@ struct TextForm {
 // text that is not UTF-8 (a command-line argument may be anything) is taken as its bytes.
 std::vector<TextForm> NormalTextForms(std::string_view utf8, bool caseSensitive);
 
-// The form in which text read from documents is searched: it is UTF-8 in NFC, so the text's
-// composed UTF-8 form, with case by Unicode simple case folding. None for a text that is not UTF-8.
+// The form in which text read from documents is searched: it is in the normal form of extracted
+// text (extract/NormalText.h: NFC, spacing accents joined), so the text's form in that normal form,
+// with case by Unicode simple case folding. None for a text that is not UTF-8.
 std::optional<TextForm> ExtractedTextForm(std::string_view utf8, bool caseSensitive);
 
 // The Unicode option: the 16-bit little-endian form of a UTF-8 text (a byte that is no UTF-8

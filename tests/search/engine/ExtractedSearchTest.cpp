@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dirreader/CBApiDir.h"
+#include "extract/NormalText.h"
 #include "platform/core/Hooks.h"
 #include "search/engine/ContentCheckRun.h"
 #include "search/engine/StreamSearchSink.h"
@@ -48,6 +49,18 @@ std::vector<std::string> Bytewise(const std::string& text) {
   std::vector<std::string> pieces;
   for (char c : text) pieces.emplace_back(1, c);
   return pieces;
+}
+
+// Extracted text comes in its normal form, spacing accents joined with their letter: a text typed
+// with such an accent ("Peter´s", an acute for an apostrophe) is searched in that form too.
+TEST(StreamSearchSink, TheTextIsSearchedInTheNormalFormOfExtractedText) {
+  for (const std::string_view typed : {"Peter´s Kneipe", "gr¨oße", "größe"}) {
+    SCOPED_TRACE(std::string(typed));
+    const SearchCriteria criteria = SearchCriteria::FromUtf8Input(typed, TextMode::Normal, false);
+    EXPECT_TRUE(SinkFinds(criteria, {{StreamKind::Text, {extract::NormalText(typed)}}}));
+  }
+  EXPECT_TRUE(SinkFinds(SearchCriteria::FromUtf8Input("für", TextMode::Normal, true),
+                        {{StreamKind::Text, {extract::NormalText(std::string_view("f¨ur alle"))}}}));
 }
 
 TEST(StreamSearchSink, TextStreamsTakeTheComposedFormBytesStreamsEveryForm) {
