@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dirreader/EntryFilter.h"
 #include "search/engine/SearchCriteria.h"
 
 // --color: whether --where colours hits, paths and lines.
@@ -34,6 +35,7 @@ struct CliOptions {
   bool where = false;              // --where: the places as PATH:LINE:TEXT
   ColorMode color = ColorMode::Auto;
   std::optional<unsigned> context; // -C: lines around each hit line, with --where
+  dirreader::EntryFilter filter;   // --newer, --older, --min-size, --max-size, --skip
   bool help = false;
 };
 
