@@ -16,7 +16,7 @@ std::string WiderNamePatterns(std::string_view patterns) {
     if (wildcard::HasWildcards(items[i])) {
       wider += items[i];
     } else {
-      wider += '*' + items[i] + '*';
+      wider.append("*").append(items[i]).append("*");
       widened = true;
     }
   }

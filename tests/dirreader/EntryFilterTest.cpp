@@ -49,9 +49,11 @@ Set Walked(const std::string& root, const EntryFilter& filter) {
   return result;
 }
 
+// changedFrom, changedBefore, minSize, maxSize.
 struct Bounds {
   std::optional<int64_t> from, before, min, max;
 };
+constexpr std::nullopt_t none = std::nullopt;
 
 EntryFilter FilterOf(const Bounds& b) {
   EntryFilter f;
@@ -92,16 +94,16 @@ TEST(EntryFilterWalk, TimesAndSizesAtTheirEdges) {
     Bounds bounds;
     Set files;
   } cases[] = {
-      {"no bound", {}, with(sizes, times)},
-      {"at least 1024", {.min = 1024}, {"sizes/b1024", "sizes/b1025"}},
-      {"at most 1024", {.max = 1024}, with({"sizes/b1023", "sizes/b1024", "sizes/link"}, times)},
-      {"exactly 1024", {.min = 1024, .max = 1024}, {"sizes/b1024"}},
-      {"at least 0", {.min = 0}, with(sizes, times)},
-      {"changed at or after the bound", {.from = kBound}, with(sizes, {"times/t0", "times/t0.5", "times/t+1"})},
-      {"changed before the bound", {.before = kBound}, {"times/t-1"}},
-      {"within the bound's second", {.from = kBound, .before = kBound + 1}, {"times/t0", "times/t0.5"}},
-      {"an empty range", {.from = kBound + 1, .before = kBound}, {}},
-      {"size and time together", {.from = kBound, .max = 0}, {"times/t0", "times/t0.5", "times/t+1"}},
+      {"no bound", {none, none, none, none}, with(sizes, times)},
+      {"at least 1024", {none, none, 1024, none}, {"sizes/b1024", "sizes/b1025"}},
+      {"at most 1024", {none, none, none, 1024}, with({"sizes/b1023", "sizes/b1024", "sizes/link"}, times)},
+      {"exactly 1024", {none, none, 1024, 1024}, {"sizes/b1024"}},
+      {"at least 0", {none, none, 0, none}, with(sizes, times)},
+      {"changed at or after the bound", {kBound, none, none, none}, with(sizes, {"times/t0", "times/t0.5", "times/t+1"})},
+      {"changed before the bound", {none, kBound, none, none}, {"times/t-1"}},
+      {"within the bound's second", {kBound, kBound + 1, none, none}, {"times/t0", "times/t0.5"}},
+      {"an empty range", {kBound + 1, kBound, none, none}, {}},
+      {"size and time together", {kBound, none, none, 0}, {"times/t0", "times/t0.5", "times/t+1"}},
   };
   for (const auto& c : cases) EXPECT_EQ(Walked(dir.Root(), FilterOf(c.bounds)), with(folders, c.files)) << c.what;
 }
