@@ -27,6 +27,14 @@ TEST(FilterInput, TheDayStartsAtLocalMidnight) {
   }
 }
 
+TEST(FilterInput, ADayWhoseMidnightIsSkippedStartsAtItsFirstTime) {
+  // Clocks go from 00:00 to 01:00 on the first Sunday of November (as Brazil's did): 2018-11-04
+  // starts at 01:00 -02, that is 03:00 UTC.
+  ZoneForTest zone("<-03>3<-02>,M11.1.0/0,M2.3.0/0");
+  EXPECT_EQ(LocalDayStart("2018-11-04"), 1541300400);
+  EXPECT_EQ(LocalDayStart("03.11.2018"), 1541300400 - 24 * 3600);
+}
+
 TEST(FilterInput, DaysThatAreNotAccepted) {
   ZoneForTest zone("UTC0");
   for (const char* text : {"", "2026-12-32", "2026-13-01", "2026-00-10", "2026-02-29", "31.02.2026", "31.04.2026",
