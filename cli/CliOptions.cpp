@@ -3,6 +3,8 @@
 #include <charconv>
 #include <functional>
 
+#include "search/engine/FilterInput.h"
+
 namespace {
 
 // One option: its names, whether it takes a value, and what it does to the options (an error text,
@@ -79,6 +81,20 @@ std::string SetContext(CliOptions& o, const std::string& text) {
   if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() || n > kMaxContextLines)
     return "invalid -C '" + text + "' (a whole number from 0 to " + std::to_string(kMaxContextLines) + ")";
   o.context = n;
+  return {};
+}
+
+// --newer and --older: the start of a local day.
+std::string SetDay(std::optional<int64_t>& bound, const char* option, const std::string& text) {
+  bound = LocalDayStart(text);
+  if (!bound) return std::string("invalid ") + option + " '" + text + "' (a date such as 2026-12-31 or 31.12.2026)";
+  return {};
+}
+
+// --min-size and --max-size: bytes, or K, M, G of 1024.
+std::string SetSize(std::optional<int64_t>& bound, const char* option, const std::string& text) {
+  bound = ByteSize(text);
+  if (!bound) return std::string("invalid ") + option + " '" + text + "' (a whole number of bytes >= 0, or with K, M, G)";
   return {};
 }
 
@@ -168,6 +184,19 @@ const std::vector<OptionSpec>& Options() {
        }},
       {0, "color", true, SetColor},
       {'C', "context", true, SetContext},
+      {0, "newer", true,
+       [](CliOptions& o, const std::string& v) { return SetDay(o.filter.changedFrom, "--newer", v); }},
+      {0, "older", true,
+       [](CliOptions& o, const std::string& v) { return SetDay(o.filter.changedBefore, "--older", v); }},
+      {0, "min-size", true,
+       [](CliOptions& o, const std::string& v) { return SetSize(o.filter.minSize, "--min-size", v); }},
+      {0, "max-size", true,
+       [](CliOptions& o, const std::string& v) { return SetSize(o.filter.maxSize, "--max-size", v); }},
+      {0, "skip", true,
+       [](CliOptions& o, const std::string& v) {
+         o.filter.SetSkipFolders(v);
+         return std::string();
+       }},
       {'h', "help", false,
        [](CliOptions& o, const std::string&) {
          o.help = true;
@@ -268,6 +297,14 @@ const char* CliUsage() {
          "        --no-subfolders      read FOLDER only (default: with all subfolders)\n"
          "    -a, --attributes LETTERS which of R, H, S, A entries may be delivered (default RHSA: all)\n"
          "        --limit N            stop after N entries (default: no limit)\n"
+         "        --newer DATE         only files changed at or after 00:00 local time of DATE\n"
+         "        --older DATE         only files changed before 00:00 local time of DATE\n"
+         "                             DATE: 2026-12-31 or 31.12.2026\n"
+         "        --min-size N         only files of at least N bytes; N may end with K, M or G\n"
+         "                             (1K = 1024 bytes)\n"
+         "        --max-size N         only files of at most N bytes (K, M, G alike)\n"
+         "        --skip PATTERNS      folders not to enter nor list: name patterns separated by \";\",\n"
+         "                             matched against a folder's own name (.git;node_modules;.cache)\n"
          "        --save-list FILE     also write the files found as a file list file\n"
          "    -t, --text TEXT          contained text; without it no file is opened\n"
          "    -m, --mode MODE          how TEXT is read: text (default), unicode, hex, ascii\n"
@@ -319,6 +356,13 @@ const char* CliUsage() {
          "timed out, helper crashed; a PATH with control characters quoted as $'a\\nb'), and with\n"
          "--json also written to standard output in the listing order, as {\"path\": ..., \"unreadable\":\n"
          "REASON}. These are no entries: they count neither for --limit nor for the exit status.\n"
+         "Times and sizes are each entry's own (a link's, not its target's); they filter files,\n"
+         "links and other entries, never folders: every folder is still entered (an old folder may\n"
+         "hold new files) and still listed without TEXT. FOLDER itself is never skipped. Examples:\n"
+         "  dateisuche-cli --newer 2026-12-01 --min-size 1M --skip \".git;node_modules\" ~/Projekte\n"
+         "  dateisuche-cli -n \"*.pdf\" --older 01.01.2025 --max-size 100K ~/Dokumente\n"
+         "A name pattern without * or ? matches that name only; when nothing is found by name, a\n"
+         "hint on standard error suggests the pattern with * around it.\n"
          "With --long a tab, line break or other control character inside a field prints as \"?\", and\n"
          "so do the marks and overrides that change the direction of text.\n"
          "\n"

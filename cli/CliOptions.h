@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dirreader/EntryFilter.h"
 #include "search/engine/SearchCriteria.h"
 
 // --color: whether --where colours hits, paths and lines.
@@ -36,6 +37,7 @@ struct CliOptions {
   ColorMode color = ColorMode::Auto;
   std::optional<unsigned> context; // -C: lines around each hit line, with --where
   bool unreadable = false;         // --unreadable: each document or archive that cannot be read
+  dirreader::EntryFilter filter;   // --newer, --older, --min-size, --max-size, --skip
   bool help = false;
 };
 

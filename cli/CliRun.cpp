@@ -11,6 +11,7 @@
 #include "dirreader/FileListFile.h"
 #include "platform/core/Hooks.h"
 #include "search/engine/ContentCheckRun.h"
+#include "search/engine/NameHint.h"
 #include "search/engine/SearchCriteria.h"
 #include "support/Paths.h"
 #include "platform/core/PathSplit.h"
@@ -147,6 +148,12 @@ int PrintList(const CliOptions& options, OutputSink& sink, std::FILE* err) {
   return ExitFor(printed.Printed());
 }
 
+// The walk delivered nothing: a pattern without wildcards may have been meant as part of a name.
+void NameHint(const CliOptions& options, std::FILE* err) {
+  const std::string wider = WiderNamePatterns(options.patterns);
+  if (!wider.empty()) Message(err, "no match; did you mean " + wider + "?");
+}
+
 int ReadFolder(const CliOptions& options, OutputSink& sink, std::FILE* err) {
   const std::string folder = CleanFolder(options.folder);
   if (!FolderExists(folder)) {
@@ -163,6 +170,7 @@ int ReadFolder(const CliOptions& options, OutputSink& sink, std::FILE* err) {
   reader.SetAttrArchiv(options.attrArchiv);
   reader.SetPath(folder);
   reader.SetPattern(options.patterns);
+  reader.SetEntryFilter(options.filter);
 
   // The window's rule: with a text only the files that contain it, without (no text, an empty
   // one, a list without a valid byte) every entry, and no file is opened.
@@ -218,6 +226,7 @@ int ReadFolder(const CliOptions& options, OutputSink& sink, std::FILE* err) {
       return kExitError;
     }
   }
+  if (printed.Printed() == 0 && reader.FileCount() == 0 && reader.DirectoryCount() == 0) NameHint(options, err);
   return ExitFor(printed.Printed());
 }
 

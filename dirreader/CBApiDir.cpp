@@ -281,7 +281,7 @@ void CBApiDir::ReadContens() {
     const char kind = kLetters[static_cast<size_t>(*delivery)];
     std::vector<std::string> items = SplitText(m_pattern, ";", 0, true, false);
     for (size_t i = 1; i < items.size() && w.CutAt.empty(); ++i)
-      ReadPattern(m_Path, items[i], m_IncludeSubDirs, targets, kind, m_mask);
+      ReadPattern(m_Path, items[i], m_IncludeSubDirs, targets, kind, m_mask, m_filter);
     m_readCutAt = w.CutAt;
     if (*delivery == Delivery::Lists) OverflowCheck();
   }

@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "dirreader/Delivery.h"
+#include "dirreader/EntryFilter.h"
 #include "dirreader/EntrySink.h"
 #include "platform/core/PropertyStore.h"
 #include "platform/core/SortedStringList.h"
@@ -66,6 +67,10 @@ class CBApiDir {
   CBApiDirEvents& Events() { return m_events; }
   // The consumer of the entries that EnumFilenames raises (none: the events only).
   void SetEntrySink(EntrySink* sink) { m_sink = sink; }
+  // Times, sizes and folders to skip for the reads to come (none: every entry the patterns and
+  // attributes let through). Not a stored property.
+  void SetEntryFilter(EntryFilter filter) { m_filter = std::move(filter); }
+  const EntryFilter& Filter() const { return m_filter; }
   // The container's property-changed notification, called by every setter with the property's key.
   void SetPropertyChangedHandler(std::function<void(const std::string& name)> handler) {
     m_propertyChanged = std::move(handler);
@@ -189,6 +194,7 @@ class CBApiDir {
   std::vector<double> m_DateArray{0.0};
   std::vector<int32_t> m_SizeArray{0};
   uint32_t m_mask = 0;
+  EntryFilter m_filter;
 
   int32_t m_CTLUseLng = 0;
   std::string m_Path2;

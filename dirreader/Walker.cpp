@@ -41,8 +41,9 @@ std::optional<Delivery> DeliveryOfLetter(char kind) {
 constexpr uint32_t kAlwaysAllowed = 0xFFD8;
 
 void ReadPattern(const std::string& folder, const std::string& pattern, bool includeSubDirs,
-                 const WalkTargets& targets, char kind, uint32_t mask) {
+                 const WalkTargets& targets, char kind, uint32_t mask, const EntryFilter& filter) {
   PassContext ctx;
+  ctx.filter = filter;
   ctx.delivery = DeliveryOfLetter(kind);
   ctx.pattern = pattern;
   ctx.matcher = wildcard::Matcher(pattern);
@@ -181,13 +182,20 @@ class FolderWalk {
         platform::ForEachEntry(level.fd, m_all, m_ctx.needReadOnly,
                                [&](const platform::FindEntry& e) {
                                  const EntryClass cls = ClassifyEntry(e, m_folder, m_ctx.mask, m_path);
-                                 if (cls != EntryClass::None && m_ctx.matcher(e.name))
-                                   DeliverEntry(m_ctx, cls, m_path, e);
+                                 if (cls == EntryClass::Folder && m_ctx.filter.SkipsFolder(e.name)) return;
+                                 if (cls != EntryClass::None && m_ctx.matcher(e.name)) {
+                                   // Only a match is looked at further: its lstat where it is needed.
+                                   const platform::FindEntry& f = WithStatus(level.fd, e);
+                                   if (Passes(f)) DeliverEntry(m_ctx, cls, m_path, f);
+                                 }
                                  if (cls == EntryClass::Folder) level.Keep(e);
                                });
       } else {
         platform::ForEachEntry(level.fd, m_ctx.matcher, m_ctx.needReadOnly,
-                               [&](const platform::FindEntry& e) { level.Keep(e); });
+                               [&](const platform::FindEntry& e) {
+                                 const platform::FindEntry& f = WithStatus(level.fd, e);
+                                 if (Passes(f)) level.Keep(f);
+                               });
       }
     }
     if (m_passMode == PassMode::MatchesThenSubfolders) Status();
@@ -197,6 +205,26 @@ class FolderWalk {
     }
     Push(std::move(level));
     return true;
+  }
+
+  // The entry with its lstat where the filter needs one that the listing did not make: read while
+  // its folder is open, and carried on with the entry so that nothing reads it again.
+  const platform::FindEntry& WithStatus(int fd, const platform::FindEntry& e) {
+    if (!m_needsStatus || e.status || (e.attributes & platform::kAttrDirectory)) return e;
+    m_withStatus.name = e.name;
+    m_withStatus.attributes = e.attributes;
+    m_withStatus.status.reset();
+    struct stat st;
+    if (fstatat(fd, e.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+      m_withStatus.status = platform::EntryStatus::Of(st);
+    return m_withStatus;
+  }
+
+  // Whether the filter keeps the entry: a folder by its name, anything else by its lstat.
+  bool Passes(const platform::FindEntry& e) const {
+    if (m_filterEmpty) return true;
+    if (e.attributes & platform::kAttrDirectory) return !m_ctx.filter.SkipsFolder(e.name);
+    return m_ctx.filter.Keeps(e.status);
   }
 
   void Status() {
@@ -308,6 +336,9 @@ class FolderWalk {
   bool m_subDirs;
   PassMode m_passMode;
   wildcard::Matcher m_all{"*"};
+  const bool m_filterEmpty = m_ctx.filter.Empty();
+  const bool m_needsStatus = m_ctx.filter.NeedsStatus();
+  platform::FindEntry m_withStatus;  // WithStatus's copy of an entry
   std::vector<Level> m_levels;
   size_t m_firstOpen = 1;  // levels from here to the deepest hold their descriptors
   size_t m_keepOpen = kOpenLevels;  // at most this many besides the start folder

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dirreader/Delivery.h"
+#include "dirreader/EntryFilter.h"
 #include "dirreader/EntrySink.h"
 #include "platform/core/DirSearch.h"
 #include "platform/core/SortedStringList.h"
@@ -63,9 +64,11 @@ struct WalkTargets {
 // The allowed attribute bits from the four attribute filters of the control.
 uint32_t AttributeMask(bool readOnly, bool hidden, bool system, bool archiv);
 
-// One pattern pass. kind: 'E', 'L', 'B' or 'A' (either case); mask: from AttributeMask.
+// One pattern pass. kind: 'E', 'L', 'B' or 'A' (either case); mask: from AttributeMask; filter:
+// times, sizes and folders to skip (none by default).
 void ReadPattern(const std::string& folder, const std::string& pattern, bool includeSubDirs,
-                 const WalkTargets& targets, char kind, uint32_t mask);
+                 const WalkTargets& targets, char kind, uint32_t mask,
+                 const EntryFilter& filter = EntryFilter());
 
 // The values that stay the same over one pattern pass.
 struct PassContext {
@@ -78,6 +81,7 @@ struct PassContext {
   std::optional<Delivery> delivery;  // none for an unknown kind letter: entries are only counted
   uint32_t mask = 0;  // with the bits above the four filters added
   bool needReadOnly = false;
+  EntryFilter filter;
 };
 
 // One folder visit and, with includeSubDirs, the visits of its subfolders, depth-first in listing
