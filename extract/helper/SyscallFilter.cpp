@@ -83,6 +83,8 @@ bool InstallSyscallFilter(int socket) {
                                // memory
                                SCMP_SYS(brk), SCMP_SYS(munmap), SCMP_SYS(mremap), SCMP_SYS(madvise),
                                SCMP_SYS(getrandom),
+                               // clocks: the processor time of the test hook Spin, time stamps
+                               SCMP_SYS(clock_gettime), SCMP_SYS(clock_getres), SCMP_SYS(gettimeofday),
                                // sleeping (the test hook Stall), signals to itself (abort), the end
                                SCMP_SYS(clock_nanosleep), SCMP_SYS(rt_sigprocmask), SCMP_SYS(rt_sigreturn),
                                SCMP_SYS(restart_syscall), SCMP_SYS(getpid), SCMP_SYS(gettid),

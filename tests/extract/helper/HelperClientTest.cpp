@@ -211,11 +211,17 @@ TEST(HelperClient, HostileDocumentsEndWithinTheirBounds) {
     close(fd);
     EXPECT_LE(sink.AllText().size(), textBound);
     if (c.outcome == ReadOutcome::Read) {
-      ASSERT_EQ(sink.streams.size(), 500u);
+      // Each slide, then its notes.
+      ASSERT_EQ(sink.streams.size(), 1000u);
       for (uint32_t slide = 1; slide <= 500; ++slide) {
-        EXPECT_EQ(sink.streams[slide - 1].place.slide, slide);
-        EXPECT_EQ(sink.streams[slide - 1].text,
-                  "Folie " + std::to_string(slide) + "\nNotiz " + std::to_string(slide) + "\n");
+        const auto& text = sink.streams[2 * slide - 2];
+        const auto& notes = sink.streams[2 * slide - 1];
+        EXPECT_EQ(text.place.slide, slide);
+        EXPECT_FALSE(text.place.notes);
+        EXPECT_EQ(text.text, "Folie " + std::to_string(slide) + "\n");
+        EXPECT_EQ(notes.place.slide, slide);
+        EXPECT_TRUE(notes.place.notes);
+        EXPECT_EQ(notes.text, "Notiz " + std::to_string(slide) + "\n");
       }
     }
     CollectingSink after;
