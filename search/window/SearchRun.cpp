@@ -12,6 +12,7 @@
 #include "dirreader/CBApiDir.h"
 #include "lineinput/CBLineIn.h"
 #include "platform/core/Hooks.h"
+#include "search/engine/NameHint.h"
 #include "search/engine/ContentCheckRun.h"
 #include "search/engine/SearchCriteria.h"
 #include "search/results/ResultList.h"
@@ -71,6 +72,11 @@ void F_SONDRL::cmdStart_Click() {
   QString status = QString::number(m_results->lvErg()->ListItems().Count()) + " Dateien gefunden";
   status += unreadable.StatusPart();
   if (!stoppedShort.isEmpty()) status += QStringLiteral(", Suche abgebrochen: ") + stoppedShort;
+  // A name without wildcards that the walk found nowhere: most likely every name holding it was meant.
+  if (stoppedShort.isEmpty() && m_AD->FileCount() == 0 && m_AD->DirectoryCount() == 0) {
+    const std::string wider = WiderNamePatterns(pattern);
+    if (!wider.empty()) status += QStringLiteral(" – meinten Sie ") + QString::fromStdString(wider) + QStringLiteral("?");
+  }
   SetStatus(status);
   m_lblStat->setToolTip(unreadable.reasons);
   m_unreadable = std::move(unreadable);

@@ -57,6 +57,14 @@ TEST_F(SearchRunTest, NameSearchListsMatchingFilesAndFoldersAndEndsWithTheCount)
 
   Search("*.none", docs);
   EXPECT_EQ(Status(), "0 Dateien gefunden");
+
+  // A name without wildcards that nothing has: the hint comes last; a name that is there gets none.
+  Search("rechnung", docs);
+  EXPECT_EQ(Status(), "0 Dateien gefunden – meinten Sie *rechnung*?");
+  Search("rechnung;*.none", docs);
+  EXPECT_EQ(Status(), "0 Dateien gefunden – meinten Sie *rechnung*;*.none?");
+  Search("a.txt", docs);
+  EXPECT_EQ(Status(), "1 Dateien gefunden");
 }
 
 // The status line shows a folder's name as it is: a folder named <b>bold</b> is no markup.
