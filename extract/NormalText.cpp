@@ -150,11 +150,6 @@ size_t NormalCut(std::string_view text) {
   return 0;
 }
 
-size_t CharStart(std::string_view text, size_t at) {
-  while (at > 0 && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
-  return at;
-}
-
 void WarmNormalText() { NormalText(std::string_view("Gro\xCC\x88\xC3\x9F" "e gr\xC2\xA8oi\xC2\xAD" "e")); }
 
 }  // namespace extract

@@ -30,9 +30,6 @@ bool IsSpacingAccent(char32_t cp);
 // accents nor composition reach across. 0 when there is none.
 size_t NormalCut(std::string_view text);
 
-// The start of the UTF-8 character holding the byte at `at` (at itself when it starts one).
-size_t CharStart(std::string_view text, size_t at);
-
 // Loads the normalization data, before a sandbox closes the door to files.
 void WarmNormalText();
 

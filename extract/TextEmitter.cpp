@@ -1,6 +1,7 @@
 #include "extract/TextEmitter.h"
 
 #include "extract/NormalText.h"
+#include "extract/Utf8Cut.h"
 
 namespace extract {
 namespace {

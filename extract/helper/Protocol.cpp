@@ -1,4 +1,5 @@
 #include "extract/helper/Protocol.h"
+#include "extract/Utf8Cut.h"
 
 #include <algorithm>
 #include <cstring>
@@ -116,10 +117,8 @@ std::optional<uint32_t> DecodeU32(std::string_view payload) {
 }
 
 size_t PieceSize(std::string_view text) {
-  size_t size = std::min(text.size(), kMaxPiece);
-  // Back up to the start of a character so that no piece ends inside one.
-  if (size < text.size())
-    while (size > 0 && (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80) --size;
+  // No piece ends inside a character.
+  const size_t size = CharStart(text, std::min(text.size(), kMaxPiece));
   return size == 0 ? std::min(text.size(), kMaxPiece) : size;
 }
 
