@@ -209,10 +209,30 @@ class PlacesFollowUp : public HitFollowUp {
 
   void UseDocuments(extract::DocumentReader* documents) override { m_renderer.UseDocuments(documents); }
 
-  void Listed(dirreader::FoundEntry& entry, const HitStart& start, const std::atomic<bool>& cancel) override {
-    if (m_held->load(std::memory_order_relaxed) >= kHeldBound) return;
+  void Listed(dirreader::FoundEntry& entry, const ListedFile& file, const std::atomic<bool>& cancel) override {
+    if (!HasRoom()) return;
     std::string out;
-    if (!m_renderer.Render(entry, out, kNoteBound, {}, &cancel, start)) return;
+    if (!m_renderer.RenderListed(entry, file, out, kNoteBound, &cancel)) return;
+    Keep(entry, std::move(out));
+  }
+
+  // A document or an archive is read here for the listing too, while the notes have room: its
+  // places are what tells whether it holds the text.
+  bool ReadsExtracted() const override { return HasRoom(); }
+
+  bool ReadExtracted(dirreader::FoundEntry& entry, const ListedFile& file, const std::atomic<bool>& cancel,
+                     extract::ReadOutcome& read) override {
+    std::string out;
+    bool found = false;
+    // Beyond the bound of a note the places are not kept: the printer renders them in its turn.
+    if (m_renderer.RenderExtracted(entry, file, out, kNoteBound, &cancel, found, read) && found)
+      Keep(entry, std::move(out));
+    return found;
+  }
+
+ private:
+  bool HasRoom() const { return m_held->load(std::memory_order_relaxed) < kHeldBound; }
+  void Keep(dirreader::FoundEntry& entry, std::string&& out) {
     if (m_held->fetch_add(out.size(), std::memory_order_relaxed) + out.size() > kHeldBound) {
       m_held->fetch_sub(out.size(), std::memory_order_relaxed);
       return;
@@ -223,7 +243,6 @@ class PlacesFollowUp : public HitFollowUp {
     entry.note = std::move(note);
   }
 
- private:
   PlaceRenderer m_renderer;
   TextMode m_mode;
   unsigned m_context;
@@ -268,6 +287,37 @@ bool PlaceRenderer::Render(const dirreader::FoundEntry& entry, std::string& out,
     RenderEntryOnly(entry, out);
     return true;
   }
+  return RenderWith(entry.path, out, flushAt, spill, cancel, [&](places::PlaceSink& sink) {
+    return m_finder->Find(entry, sink, cancel, start);
+  });
+}
+
+bool PlaceRenderer::RenderListed(const dirreader::FoundEntry& entry, const ListedFile& file, std::string& out,
+                                 size_t flushAt, const std::atomic<bool>* cancel) {
+  if (!m_finder) {
+    RenderEntryOnly(entry, out);
+    return true;
+  }
+  return RenderWith(entry.path, out, flushAt, {}, cancel, [&](places::PlaceSink& sink) {
+    return m_finder->FindListed(file, entry.path, sink, cancel);
+  });
+}
+
+bool PlaceRenderer::RenderExtracted(const dirreader::FoundEntry& entry, const ListedFile& file, std::string& out,
+                                    size_t flushAt, const std::atomic<bool>* cancel, bool& found,
+                                    extract::ReadOutcome& read) {
+  found = false;
+  read = extract::ReadOutcome::NotOurs;
+  if (!m_finder) return false;
+  return RenderWith(
+      entry.path, out, flushAt, {}, cancel,
+      [&](places::PlaceSink& sink) { return m_finder->FindExtractedListed(file, entry.path, sink, cancel, read); },
+      &found);
+}
+
+bool PlaceRenderer::RenderWith(const std::string& path, std::string& out, size_t flushAt,
+                               const std::function<bool(std::string&)>& spill, const std::atomic<bool>* cancel,
+                               const std::function<places::PlaceOutcome(places::PlaceSink&)>& find, bool* any) {
   if (!m_documentsMade && m_extraction && m_extraction->options.documents && m_extraction->readers) {
     // Made with the first file: a renderer stays on one thread, and so does its reader.
     m_documentsMade = true;
@@ -284,9 +334,11 @@ bool PlaceRenderer::Render(const dirreader::FoundEntry& entry, std::string& out,
     std::string pathKey;
     std::optional<WherePrinter> where;
     bool full = false;
+    bool any = false;
 
     Sink(std::string& o, size_t f, const std::function<bool(std::string&)>& s) : out(o), flushAt(f), spill(s) {}
     bool Take(places::Place&& place) override {
+      any = true;
       if (json) AppendJsonPlace(out, pathKey, place, byteList);
       else where->Place(out, place, byteList);
       if (out.size() <= flushAt) return true;
@@ -300,11 +352,12 @@ bool PlaceRenderer::Render(const dirreader::FoundEntry& entry, std::string& out,
   sink.json = m_options.format == PlaceFormat::Json;
   sink.byteList = byteList;
   if (sink.json) {
-    sink.pathKey = JsonPathKey(entry.path);
+    sink.pathKey = JsonPathKey(path);
   } else {
-    sink.where.emplace(entry.path, m_options.color, m_options.context > 0);
+    sink.where.emplace(path, m_options.color, m_options.context > 0);
   }
-  const places::PlaceOutcome outcome = m_finder->Find(entry, sink, cancel, start);
+  const places::PlaceOutcome outcome = find(sink);
+  if (any) *any = sink.any;
   return !sink.full && outcome != places::PlaceOutcome::Cancelled;
 }
 

@@ -38,12 +38,26 @@ class PlaceRenderer {
               const std::function<bool(std::string&)>& spill, const std::atomic<bool>* cancel = nullptr,
               const HitStart& start = {});
 
+  // The same for a file the listing has open and found to hold the text in its bytes
+  // (PlaceFinder::FindListed), into out up to flushAt bytes: false beyond that.
+  bool RenderListed(const dirreader::FoundEntry& entry, const ListedFile& file, std::string& out, size_t flushAt,
+                    const std::atomic<bool>* cancel);
+  // The places of a document or an archive the listing has open and whose bytes hold no hit
+  // (PlaceFinder::FindExtractedListed): found tells whether it holds the text, read how its
+  // reading ended. false where out would exceed flushAt (found is still told) or on a stop.
+  bool RenderExtracted(const dirreader::FoundEntry& entry, const ListedFile& file, std::string& out, size_t flushAt,
+                       const std::atomic<bool>* cancel, bool& found, extract::ReadOutcome& read);
+
   // Reads documents through the given reader (a worker's own) instead of making one; none: the
   // renderer reads no documents.
   void UseDocuments(extract::DocumentReader* documents);
 
  private:
   void RenderEntryOnly(const dirreader::FoundEntry& entry, std::string& out) const;
+  // Renders what find gives to its sink; any (when given) tells whether a place came.
+  bool RenderWith(const std::string& path, std::string& out, size_t flushAt,
+                  const std::function<bool(std::string&)>& spill, const std::atomic<bool>* cancel,
+                  const std::function<places::PlaceOutcome(places::PlaceSink&)>& find, bool* any = nullptr);
 
   std::unique_ptr<places::PlaceFinder> m_finder;
   TextMode m_mode;

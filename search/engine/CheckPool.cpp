@@ -126,9 +126,8 @@ void CheckPool::Work(bool added) {
   platform::UsePrivateDescriptorTable();
   ContentScanner scanner(m_search, {.keepFolders = true});
   scanner.SetYields(false);
-  scanner.SetCancel([this] { return m_cancel.load(std::memory_order_relaxed); });
+  scanner.SetCancel(&m_cancel);
   scanner.SetExtraction(m_extraction);
-  scanner.SetCancelFlag(&m_cancel);
   std::unique_ptr<HitFollowUp> followUp = m_followUp ? m_followUp() : nullptr;
   if (followUp) AttachFollowUp(*followUp, scanner);
   bool cold = false;
@@ -150,7 +149,6 @@ void CheckPool::Work(bool added) {
       } catch (const std::bad_alloc&) {
         answer = FileAnswer::OutOfResources;
       }
-      if (followUp && answer == FileAnswer::Holds) FollowHit(*followUp, scanner, entry, m_cancel);
       NoteAnswer(cold);
       m_entries.Answer(run.index[i], answer, unreadable);
     }

@@ -36,9 +36,8 @@ ContentCheckRun::ContentCheckRun(dirreader::CBApiDir& reader, const SearchCriter
   }
   if (!Pooled()) {
     m_scanner = std::make_unique<ContentScanner>(std::move(search), ContentScanner::Options{.keepFolders = true});
-    m_scanner->SetCancel([this] { return Ended(); });
+    m_scanner->SetCancel(&m_cancel, [this] { return Ended(); });
     m_scanner->SetExtraction(std::move(extraction));
-    m_scanner->SetCancelFlag(&m_cancel);
     m_followUp = followUp ? followUp() : nullptr;
     if (m_followUp) AttachFollowUp(*m_followUp, *m_scanner);
     return;
@@ -118,7 +117,6 @@ void ContentCheckRun::CheckInline(dirreader::FoundEntry&& entry) {
         return;
     }
     if (Ended()) return;
-    if (m_followUp) FollowHit(*m_followUp, *m_scanner, entry, m_cancel);
   }
   Output(std::move(entry));
 }

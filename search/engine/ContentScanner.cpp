@@ -15,6 +15,7 @@
 #include "platform/core/DirSearch.h"
 #include "platform/core/Hooks.h"
 #include "platform/core/PathSplit.h"
+#include "search/engine/HitFollowUp.h"
 #include "search/engine/StreamSearchSink.h"
 #include "search/engine/UnreadableCounts.h"
 
@@ -110,6 +111,10 @@ FileAnswer ContentScanner::Check(dirreader::FoundEntry& entry) {
   m_unreadable.reset();
   if (entry.IsFolder()) return FileAnswer::Lacks;
   Seen seen;
+  struct EntryInHand {
+    dirreader::FoundEntry*& held;
+    ~EntryInHand() { held = nullptr; }
+  } inHand{m_entry = &entry};
   const FileAnswer answer = Open(entry.path, entry.KnownRegular(), &seen);
   if (seen && !entry.status) entry.status = seen;
   return answer;
@@ -131,6 +136,8 @@ FileAnswer ContentScanner::OpenAndScan(const std::string& path, bool knownRegula
   // Nothing of the file before is told of this one.
   m_bytesWithoutHit = 0;
   m_unreadable.reset();
+  m_format.reset();
+  m_followedUp = false;
   if (m_lines) m_lines->Reset();
   if (!m_searcher || m_searcher->Empty()) return FileAnswer::Holds;
   // A compressed member may hold more than its archive's size.
@@ -194,6 +201,7 @@ FileAnswer ContentScanner::OpenAndScan(const std::string& path, bool knownRegula
       } catch (const std::bad_alloc&) {
         answer = FileAnswer::OutOfResources;
       }
+      if (answer == FileAnswer::Holds) FollowUp(fd, size);
     }
   }
   close(fd);
@@ -245,7 +253,7 @@ bool ContentScanner::Scan(int fd, uint64_t size) {
     }
     if (got <= 0) break;  // the file ended early, or a read failed: what was read is the answer
     if (Cancelled()) return false;
-    if (pos == 0 && m_extraction) format = FormatToRead(fd, data, static_cast<size_t>(got), size);
+    if (pos == 0 && m_extraction) m_format = format = FormatToRead(fd, data, static_cast<size_t>(got), size);
     m_bytesWithoutHit = pos;
     pos += static_cast<uint64_t>(got);
     const unsigned char* from = data - carry;
@@ -256,7 +264,7 @@ bool ContentScanner::Scan(int fd, uint64_t size) {
     std::memmove(data - carry, from + len - carry, carry);
   }
   // Its bytes do not hold the text: a document's text or an archive's members may.
-  return format != extract::Format::Plain && !Cancelled() && ReadExtracted(fd, format);
+  return format != extract::Format::Plain && !Cancelled() && ReadExtracted(fd, size, format);
 }
 
 extract::Format ContentScanner::FormatToRead(int fd, const unsigned char* first, size_t got, uint64_t size) {
@@ -283,26 +291,49 @@ extract::DocumentReader* ContentScanner::Documents() {
   return m_documents.get();
 }
 
-bool ContentScanner::ReadExtracted(int fd, extract::Format format) {
+namespace {
+const std::atomic<bool> kNeverCancelled{false};
+}  // namespace
+
+bool ContentScanner::ReadExtracted(int fd, uint64_t size, extract::Format format) {
   const Extraction& extraction = *m_extraction;
   Documents();
-  StreamSearchSink sink(m_searcher.get(), extraction.text.get(), [this] {
-    Yield();
-    return Cancelled();
-  });
+  if (extract::IsDocument(format) && !m_documents) return false;
   extract::ReadOutcome outcome = extract::ReadOutcome::NotOurs;
-  if (extract::IsDocument(format)) {
-    if (!m_documents) return false;
-    outcome = m_documents->ReadDocument(fd, format, extract::TextPlace{}, sink);
+  bool found = false;
+  if (m_followUp && m_entry && m_followUp->ReadsExtracted()) {
+    // What follows a hit wants every place: it reads the file once for the answer and its places.
+    const ListedFile file{fd, size, format, {}};
+    found = m_followUp->ReadExtracted(*m_entry, file, m_cancelFlag ? *m_cancelFlag : kNeverCancelled, outcome);
+    m_followedUp = found;
   } else {
-    outcome = extract::ReadArchive(fd, format, extraction.limits, extract::TextPlace{}, sink,
-                                   extraction.options.documents ? m_documents.get() : nullptr, m_cancelFlag);
+    StreamSearchSink sink(m_searcher.get(), extraction.text.get(), [this] {
+      Yield();
+      return Cancelled();
+    });
+    if (extract::IsDocument(format)) {
+      outcome = m_documents->ReadDocument(fd, format, extract::TextPlace{}, sink);
+    } else {
+      outcome = extract::ReadArchive(fd, format, extraction.limits, extract::TextPlace{}, sink,
+                                     extraction.options.documents ? m_documents.get() : nullptr, m_cancelFlag);
+    }
+    found = sink.Found();
   }
-  if (sink.Found()) return true;
+  if (found) return true;
   // A stop may end a reading in any way: it says nothing about the file.
-  if (UnreadableCounts::Counts(outcome) && !Cancelled() && !(m_cancelFlag && m_cancelFlag->load(std::memory_order_relaxed)))
-    m_unreadable = outcome;
+  if (UnreadableCounts::Counts(outcome) && !Cancelled()) m_unreadable = outcome;
   return false;
+}
+
+void ContentScanner::FollowUp(int fd, uint64_t size) {
+  if (!m_followUp || !m_entry || m_followedUp || Cancelled()) return;
+  const ListedFile file{fd, size, m_format, WhereHitsStart()};
+  try {
+    m_followUp->Listed(*m_entry, file, m_cancelFlag ? *m_cancelFlag : kNeverCancelled);
+  } catch (const std::bad_alloc&) {
+    // Without its note the output does the work itself, in its turn.
+    m_entry->note.reset();
+  }
 }
 
 // A read that takes only what the page cache holds tells whether the file must come from the disk;

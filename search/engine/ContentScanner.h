@@ -37,6 +37,8 @@
 #include "search/engine/LineEnds.h"
 #include "search/engine/TextForms.h"
 
+class HitFollowUp;
+
 using PreparedSearch = std::shared_ptr<const FormSearcher>;
 
 // The search for any of the forms of a text, prepared once for a run.
@@ -81,8 +83,6 @@ class ContentScanner {
   void SetSearch(PreparedSearch search) { m_searcher = std::move(search); }
   // Documents and archives are looked into as the extraction says; none: never.
   void SetExtraction(PreparedExtraction extraction) { m_extraction = std::move(extraction); }
-  // The flag that ends the reading of a document or an archive at once (a worker's run flag).
-  void SetCancelFlag(const std::atomic<bool>* cancel) { m_cancelFlag = cancel; }
 
   // True when the file holds any form of the prepared search (and with no search or an empty
   // one). Only regular files are opened: a path ending in "/", a folder, a FIFO, a socket or a
@@ -96,9 +96,14 @@ class ContentScanner {
   // regular is opened without a second lookup, and its lstat is kept in the entry (for its row).
   FileAnswer Check(dirreader::FoundEntry& entry);
 
-  // A stopped run must not wait for the end of a huge file: cancelled is asked after every yield
-  // and every piece read, and once it returns true the file counts as not containing the text.
-  void SetCancel(std::function<bool()> cancelled) { m_cancelled = std::move(cancelled); }
+  // A stopped run must not wait for the end of a huge file. flag is the run's stop flag: a reading
+  // of a document or an archive ends at once when it is set. ask (where a stop is learnt only by
+  // asking, as the window's thread does) is asked after every yield and every piece read. Once
+  // either tells a stop, the file counts as not containing the text.
+  void SetCancel(const std::atomic<bool>* flag, std::function<bool()> ask = {}) {
+    m_cancelFlag = flag;
+    m_cancelled = std::move(ask);
+  }
 
   // A scanner on a thread of its own must not yield: only the window's thread may pump its events.
   void SetYields(bool yields) { m_yields = yields; }
@@ -114,6 +119,10 @@ class ContentScanner {
   // shared with what follows a hit on the same thread, so that a worker has one helper. None
   // when documents are not read.
   extract::DocumentReader* Documents();
+
+  // What follows a hit (AttachFollowUp): handed every file found to hold the text by Check while
+  // the file is open, and reads the documents and archives whose bytes do not hold it.
+  void SetFollowUp(HitFollowUp* followUp) { m_followUp = followUp; }
 
   // After a file was found to hold the text: how many of its first bytes hold no whole occurrence
   // (those read before the piece in which it was found), so that the places of its hits need not be
@@ -136,8 +145,12 @@ class ContentScanner {
   // Which kind of file the first piece shows, where it is to be read as more than its bytes.
   extract::Format FormatToRead(int fd, const unsigned char* first, size_t got, uint64_t size);
   // Reads a document or an archive; true when its text or a member holds the search.
-  bool ReadExtracted(int fd, extract::Format format);
-  bool Cancelled() const { return m_cancelled && m_cancelled(); }
+  bool ReadExtracted(int fd, uint64_t size, extract::Format format);
+  // Hands the open file that holds the text to what follows a hit.
+  void FollowUp(int fd, uint64_t size);
+  bool Cancelled() const {
+    return (m_cancelFlag && m_cancelFlag->load(std::memory_order_relaxed)) || (m_cancelled && m_cancelled());
+  }
   void Yield() const;
   ssize_t ReadFirstPiece(int fd, unsigned char* data, size_t ask);
   int FolderFd(std::string_view folder);
@@ -168,6 +181,10 @@ class ContentScanner {
   std::unique_ptr<unsigned char[], AlignedFree> m_buffer;
   size_t m_capacity = 0;
   uint64_t m_bytesWithoutHit = 0;
+  std::optional<extract::Format> m_format;  // of the file read last, where it was looked at
+  HitFollowUp* m_followUp = nullptr;
+  dirreader::FoundEntry* m_entry = nullptr;  // the entry Check reads
+  bool m_followedUp = false;                 // the follow-up read the file as it answered
   std::optional<extract::ReadOutcome> m_unreadable;
   std::unique_ptr<RecentLines> m_lines;
 };

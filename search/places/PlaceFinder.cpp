@@ -111,7 +111,6 @@ void PlaceFinder::SetDocumentReader(extract::DocumentReader* reader) { m_state->
 
 PlaceOutcome PlaceFinder::Find(const dirreader::FoundEntry& entry, PlaceSink& sink, const std::atomic<bool>* cancel,
                                const HitStart& start) {
-  State& s = *m_state;
   struct stat st;
   const int fd = OpenRegular(entry, st);
   if (fd < 0) return PlaceOutcome::Unreadable;
@@ -122,6 +121,26 @@ PlaceOutcome PlaceFinder::Find(const dirreader::FoundEntry& entry, PlaceSink& si
         now.mtimeNsec != entry.status->mtimeNsec)
       return PlaceOutcome::Changed;
   }
+  return FindIn(fd, static_cast<uint64_t>(st.st_size), std::nullopt, entry.path, sink, cancel, start);
+}
+
+PlaceOutcome PlaceFinder::FindListed(const ListedFile& file, const std::string& path, PlaceSink& sink,
+                                     const std::atomic<bool>* cancel) {
+  return FindIn(file.fd, file.size, file.format, path, sink, cancel, file.start);
+}
+
+PlaceOutcome PlaceFinder::FindExtractedListed(const ListedFile& file, const std::string& path, PlaceSink& sink,
+                                              const std::atomic<bool>* cancel, extract::ReadOutcome& read) {
+  read = extract::ReadOutcome::NotOurs;
+  State& s = *m_state;
+  if (!s.search || s.search->Empty() || !s.extraction || !file.format) return PlaceOutcome::Done;
+  PlaceOutlet outlet(sink, s.options.mostPlaces);
+  return FindExtracted(file.fd, *file.format, path, outlet, cancel, &read);
+}
+
+PlaceOutcome PlaceFinder::FindIn(int fd, uint64_t size, std::optional<extract::Format> format, const std::string& path,
+                                 PlaceSink& sink, const std::atomic<bool>* cancel, const HitStart& start) {
+  State& s = *m_state;
   if (!s.search || s.search->Empty()) return PlaceOutcome::Done;
 
   PlaceOutlet outlet(sink, s.options.mostPlaces);
@@ -129,25 +148,21 @@ PlaceOutcome PlaceFinder::Find(const dirreader::FoundEntry& entry, PlaceSink& si
   // code of an RTF is no place a person reads); its bytes only where its text has none.
   const bool documentText = s.extraction && s.extraction->options.documents && s.extraction->text &&
                             !s.extraction->text->Empty() && s.documents;
-  std::optional<extract::Format> format;
-  if (documentText) format = DetectFormatOf(fd);
+  if (documentText && !format) format = DetectFormatOf(fd);
   const bool textFirst = documentText && extract::IsDocument(*format);
   if (textFirst) {
-    const PlaceOutcome text = FindExtracted(fd, *format, entry.path, outlet, cancel);
+    const PlaceOutcome text = FindExtracted(fd, *format, path, outlet, cancel);
     if (text == PlaceOutcome::Cancelled || outlet.Any()) return text;
-    // The reader may share the descriptor's position: the bytes are read from the start again.
-    if (lseek(fd, 0, SEEK_SET) != 0) return PlaceOutcome::Unreadable;
   }
   std::vector<std::unique_ptr<HitTracker>> trackers = TrackersFor(s.mode, s.options, outlet);
   const uint64_t bytesWithoutHit = start.bytesWithoutHit;
-  uint64_t pos = 0;
   // Normal text is read from the line start the content check gave: it counted the lines before.
-  if (s.mode == TextMode::Normal && start.from.offset > 0 && start.from.offset <= bytesWithoutHit &&
-      start.from.offset < static_cast<uint64_t>(st.st_size) &&
-      lseek(fd, static_cast<off_t>(start.from.offset), SEEK_SET) == static_cast<off_t>(start.from.offset)) {
-    pos = start.from.offset;
-    static_cast<LineTracker&>(*trackers[0]).StartAt(start.from.offset, start.from.line);
-  }
+  const bool fromLineStart = s.mode == TextMode::Normal && start.from.offset > 0 &&
+                             start.from.offset <= bytesWithoutHit && start.from.offset < size;
+  uint64_t pos = fromLineStart ? start.from.offset : 0;
+  // The descriptor may stand anywhere: the listing or a reader of documents has read from it.
+  if (lseek(fd, static_cast<off_t>(pos), SEEK_SET) != static_cast<off_t>(pos)) return PlaceOutcome::Unreadable;
+  if (fromLineStart) static_cast<LineTracker&>(*trackers[0]).StartAt(start.from.offset, start.from.line);
   HitWalk walk(*s.search, trackers, outlet, pos, bytesWithoutHit);
 
   const size_t keep = walk.Keep();
@@ -159,7 +174,7 @@ PlaceOutcome PlaceFinder::Find(const dirreader::FoundEntry& entry, PlaceSink& si
   }
   unsigned char* data = s.buffer.data() + keep;
 
-  uint64_t limit = static_cast<uint64_t>(st.st_size);
+  uint64_t limit = size;
   uint64_t nextSizeCheck = pos + ScannerOptions::kChunkSize;
   size_t carry = 0;
   for (bool end = false; !end && !outlet.Stopped();) {
@@ -177,16 +192,16 @@ PlaceOutcome PlaceFinder::Find(const dirreader::FoundEntry& entry, PlaceSink& si
     }
     end = got == 0 || pos + got >= limit;
     const unsigned char* region = data - carry;
-    const size_t size = carry + got;
-    walk.Piece(region, size, carry, pos - carry, end);
+    const size_t regionSize = carry + got;
+    walk.Piece(region, regionSize, carry, pos - carry, end);
     pos += got;
     if (outlet.Stopped()) break;
-    carry = std::min(size, keep);
-    std::memmove(data - carry, region + size - carry, carry);
+    carry = std::min(regionSize, keep);
+    std::memmove(data - carry, region + regionSize - carry, carry);
   }
   walk.Finish();
   if (!outlet.Any() && s.extraction && !textFirst)
-    return FindExtracted(fd, format ? *format : DetectFormatOf(fd), entry.path, outlet, cancel);
+    return FindExtracted(fd, format ? *format : DetectFormatOf(fd), path, outlet, cancel);
   return outlet.More() ? PlaceOutcome::MorePlaces : PlaceOutcome::Done;
 }
 
@@ -201,7 +216,7 @@ extract::Format PlaceFinder::DetectFormatOf(int fd) {
 }
 
 PlaceOutcome PlaceFinder::FindExtracted(int fd, extract::Format format, const std::string& path, PlaceOutlet& outlet,
-                                        const std::atomic<bool>* cancel) {
+                                        const std::atomic<bool>* cancel, extract::ReadOutcome* readOutcome) {
   State& s = *m_state;
   const Extraction& extraction = *s.extraction;
   const bool document = extraction.options.documents && extract::IsDocument(format);
@@ -218,6 +233,7 @@ PlaceOutcome PlaceFinder::FindExtracted(int fd, extract::Format format, const st
     read = extract::ReadArchive(fd, format, extraction.limits, extract::TextPlace{}, streams, documents, cancel,
                                platform::AfterLastSeparator(path));
   }
+  if (readOutcome) *readOutcome = read;
   if (cancel && cancel->load(std::memory_order_relaxed)) return PlaceOutcome::Cancelled;
   if (outlet.More()) return PlaceOutcome::MorePlaces;
   if (!outlet.Any() && read != extract::ReadOutcome::Read && read != extract::ReadOutcome::NotOurs)

@@ -11,12 +11,14 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "dirreader/FoundEntry.h"
 #include "extract/ArchiveReader.h"
 #include "search/engine/ContentScanner.h"
 #include "search/engine/Extraction.h"
+#include "search/engine/HitFollowUp.h"
 #include "search/engine/SearchCriteria.h"
 #include "search/places/Place.h"
 
@@ -65,6 +67,17 @@ class PlaceFinder {
   PlaceOutcome Find(const dirreader::FoundEntry& entry, PlaceSink& sink,
                     const std::atomic<bool>* cancel = nullptr, const HitStart& start = {});
 
+  // The places of a file the listing has open and found to hold the text in its bytes: read on
+  // from where its hits can begin, with the format the listing recognised; nothing is opened or
+  // recognised again.
+  PlaceOutcome FindListed(const ListedFile& file, const std::string& path, PlaceSink& sink,
+                          const std::atomic<bool>* cancel = nullptr);
+  // The places of a document or an archive the listing has open and recognised (file.format) and
+  // whose bytes hold no hit: the one reading of its text or members, which answers for the listing
+  // too (it holds the text when a place was given). read: how that reading ended.
+  PlaceOutcome FindExtractedListed(const ListedFile& file, const std::string& path, PlaceSink& sink,
+                                   const std::atomic<bool>* cancel, extract::ReadOutcome& read);
+
   // Reads the text of documents (the caller's, on the caller's thread; it is to end a reading at
   // once when the cancel flag of Find is set). None: documents hold no places of their text.
   void SetDocumentReader(extract::DocumentReader* reader);
@@ -73,9 +86,14 @@ class PlaceFinder {
   struct State;
   // What the file is, told by its start as the content check tells it.
   extract::Format DetectFormatOf(int fd);
-  // The places of a document's text or an archive's members.
+  // The places of an open file of size bytes; format: as the listing recognised it (none: told here
+  // where needed).
+  PlaceOutcome FindIn(int fd, uint64_t size, std::optional<extract::Format> format, const std::string& path,
+                      PlaceSink& sink, const std::atomic<bool>* cancel, const HitStart& start);
+  // The places of a document's text or an archive's members; readOutcome (when given) receives how
+  // the reading ended.
   PlaceOutcome FindExtracted(int fd, extract::Format format, const std::string& path, PlaceOutlet& outlet,
-                             const std::atomic<bool>* cancel);
+                             const std::atomic<bool>* cancel, extract::ReadOutcome* readOutcome = nullptr);
 
   State* m_state;
 };

@@ -3,11 +3,13 @@
 // reader of documents is a stand-in here; the helper process is not the point.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,7 +17,9 @@
 #include "dirreader/CBApiDir.h"
 #include "extract/NormalText.h"
 #include "platform/core/Hooks.h"
+#include "platform/core/PathSplit.h"
 #include "search/engine/ContentCheckRun.h"
+#include "search/engine/HitFollowUp.h"
 #include "search/engine/StreamSearchSink.h"
 #include "tests/common/TestDir.h"
 #include "tests/common/YieldHookGuard.h"
@@ -339,46 +343,83 @@ TEST(DocumentsInTheContentCheck, NeitherByteListsNorNameOnlySearchesReadDocument
 }
 
 // What follows a hit (the command line's places) reads documents through its worker's reader:
-// one reader, so one helper process, per worker, and the inline check's one.
-TEST(DocumentsInTheContentCheck, WhatFollowsAHitUsesTheReaderOfItsWorker) {
+// one reader, so one helper process, per worker, and the inline check's one. It gets the file the
+// listing opened; a follow-up that reads documents itself does so in place of the listing, so each
+// document is read once.
+TEST(DocumentsInTheContentCheck, WhatFollowsAHitUsesTheReaderAndTheOpenFileOfItsWorker) {
   TestDir dir;
   for (int i = 0; i < 6; ++i) dir.File("d" + std::to_string(i) + ".pdf", "%PDF-1.4 text");
+  dir.File("plain.txt", "eine Rechnung");
   Shelf shelf;
   shelf.documents = {{"text", {"Die Rechnung"}}};
+  struct ListedOpen {
+    std::mutex lock;
+    std::set<std::string> names;
+  };
   struct ReadAgain : HitFollowUp {
-    Shelf& shelf;
+    ListedOpen& listedOpen;
+    bool readsItself;
     extract::DocumentReader* documents = nullptr;
-    explicit ReadAgain(Shelf& s) : shelf(s) {}
+    ReadAgain(ListedOpen& l, bool itself) : listedOpen(l), readsItself(itself) {}
     void UseDocuments(extract::DocumentReader* reader) override { documents = reader; }
-    void Listed(dirreader::FoundEntry& entry, const HitStart&, const std::atomic<bool>&) override {
-      ASSERT_NE(documents, nullptr);
-      struct Discard : extract::ContentSink {
+    // Reads the document again, as the places do.
+    bool Read(const ListedFile& file) {
+      EXPECT_NE(documents, nullptr);
+      EXPECT_EQ(file.format, extract::Format::Pdf);
+      struct Text : extract::ContentSink {
+        std::string text;
         bool Begin(StreamKind, const extract::TextPlace&) override { return true; }
-        bool Data(std::string_view) override { return true; }
+        bool Data(std::string_view piece) override {
+          text += piece;
+          return true;
+        }
         bool End() override { return true; }
-      } discard;
-      const int fd = open(entry.path.c_str(), O_RDONLY | O_CLOEXEC);
-      documents->ReadDocument(fd, extract::Format::Pdf, {}, discard);
-      close(fd);
+      } read;
+      if (documents) documents->ReadDocument(file.fd, extract::Format::Pdf, {}, read);
+      return read.text.find("Rechnung") != std::string::npos;
+    }
+    void Listed(dirreader::FoundEntry& entry, const ListedFile& file, const std::atomic<bool>&) override {
+      // The file is still open: its descriptor is the listed file.
+      struct stat byFd {}, byPath {};
+      EXPECT_EQ(fstat(file.fd, &byFd), 0);
+      EXPECT_EQ(stat(entry.path.c_str(), &byPath), 0);
+      EXPECT_EQ(byFd.st_ino, byPath.st_ino);
+      {
+        std::lock_guard lock(listedOpen.lock);
+        listedOpen.names.insert(std::string(platform::AfterLastSeparator(entry.path)));
+      }
+      if (file.format == extract::Format::Pdf) Read(file);
+    }
+    bool ReadsExtracted() const override { return readsItself; }
+    bool ReadExtracted(dirreader::FoundEntry&, const ListedFile& file, const std::atomic<bool>&,
+                       extract::ReadOutcome& outcome) override {
+      outcome = extract::ReadOutcome::Read;
+      return Read(file);
     }
   };
-  for (unsigned workers : kWorkerCounts) {
-    SCOPED_TRACE(workers);
-    shelf.reads = 0;
-    shelf.readers = 0;
-    dirreader::CBApiDir reader;
-    reader.SetReadType(0);
-    reader.SetContentType(2);
-    reader.SetPath(dir.Root());
-    reader.SetPattern("*.pdf");
-    Collect output;
-    ContentCheckRun run(reader, Rechnung(), CheckThreads{workers, workers}, output, {}, ReadersOf(shelf),
-                        [&shelf] { return std::make_unique<ReadAgain>(shelf); });
-    reader.ReadContens();
-    run.Finish();
-    EXPECT_EQ(output.names.size(), 6u);
-    EXPECT_EQ(shelf.reads, 12) << "each document once for the listing, once for what follows";
-    EXPECT_LE(shelf.readers, static_cast<int>(std::max(1u, workers)));
+  for (bool readsItself : {false, true}) {
+    for (unsigned workers : kWorkerCounts) {
+      SCOPED_TRACE(testing::Message() << workers << " workers, reads itself " << readsItself);
+      shelf.reads = 0;
+      shelf.readers = 0;
+      dirreader::CBApiDir reader;
+      reader.SetReadType(0);
+      reader.SetContentType(2);
+      reader.SetPath(dir.Root());
+      reader.SetPattern("*.pdf;*.txt");
+      Collect output;
+      ListedOpen listedOpen;
+      ContentCheckRun run(reader, Rechnung(), CheckThreads{workers, workers}, output, {}, ReadersOf(shelf),
+                          [&listedOpen, readsItself] { return std::make_unique<ReadAgain>(listedOpen, readsItself); });
+      reader.ReadContens();
+      run.Finish();
+      // Without reading documents itself, every file is handed on open; with it, only the one
+      // whose bytes hold the text.
+      EXPECT_EQ(listedOpen.names.size(), readsItself ? 1u : 7u);
+      EXPECT_EQ(output.names.size(), 7u);
+      EXPECT_EQ(shelf.reads, readsItself ? 6 : 12) << "each document once, or once for the listing and once after";
+      EXPECT_LE(shelf.readers, static_cast<int>(std::max(1u, workers)));
+    }
   }
 }
 

@@ -114,13 +114,13 @@ TEST(EntryCheck, StopGivesUpInTheMiddleOfAFile) {
   EntryCheck test(SearchCriteria::FromInput("RECHNUNG", TextMode::Normal, false));
   int asked = 0;
   bool stopped = false;
-  test.Scanner().SetCancel([&] {
+  test.Scanner().SetCancel(nullptr, [&] {
     ++asked;
     return stopped;
   });
   EXPECT_TRUE(test.IsListed(small)) << "not stopped: the test answers as before";
   asked = 0;
-  test.Scanner().SetCancel([&] { return ++asked >= 3; });  // stopped while the second piece is read
+  test.Scanner().SetCancel(nullptr, [&] { return ++asked >= 3; });  // stopped while the second piece is read
   EXPECT_FALSE(test.IsListed(big));
   EXPECT_EQ(asked, 3) << "no piece is read after the stop: two of 32768";
   EXPECT_FALSE(test.IsListed(small)) << "a stopped run lists nothing more";
