@@ -180,12 +180,12 @@ int ReadFolder(const CliOptions& options, OutputSink& sink, std::FILE* err) {
   criteria.content = options.content;
   const bool saving = !options.saveList.empty();
   const bool places = options.json || options.where;
-  // Prepared once more for the places: shared by the printer and the workers' follow-ups.
-  PreparedSearch placeSearch = places && criteria.HasContentTest() ? PrepareSearch(criteria.forms) : nullptr;
+  // Prepared once: the listing, the workers' follow-ups and the printer of places share it.
+  PreparedContent content = PrepareContent(criteria);
+  PreparedSearch placeSearch = places ? content.search : nullptr;
   // Documents and archives give the places of their text and members; unreadable ones are counted
   // by the run's own look, not again here.
-  PreparedExtraction placeExtraction =
-      placeSearch ? PrepareExtraction(criteria, HelperDocumentReaders(criteria.content.documentSeconds)) : nullptr;
+  PreparedExtraction placeExtraction = placeSearch ? content.extraction : nullptr;
   PrintedEntries printed(options, sink, saving, placeSearch, placeExtraction, options.unreadable ? err : nullptr);
   // A reader of the output that went away (seen in the yields of the walk and of a run that waits
   // for a check) ends the check of a large file at once.
@@ -197,7 +197,7 @@ int ReadFolder(const CliOptions& options, OutputSink& sink, std::FILE* err) {
     HitFollowUpFactory followUps;
     if (placeSearch)
       followUps = PlacesFollowUps(placeSearch, placeExtraction, options.textMode, PlaceOutputOptionsOf(options, sink));
-    ContentCheckRun run(reader, criteria, CheckThreadsOf(options), printed, {}, {}, std::move(followUps));
+    ContentCheckRun run(reader, std::move(content), CheckThreadsOf(options), printed, {}, std::move(followUps));
     if (options.unreadable) run.SetUnreadableSink(&printed);
     reader.ReadContens();
     run.Finish();

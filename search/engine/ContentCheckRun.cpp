@@ -17,14 +17,18 @@ ContentCheckRun::ContentCheckRun(dirreader::CBApiDir& reader, const SearchCriter
                                  CheckThreads threads, dirreader::EntrySink& output,
                                  WalkOrderBuffer::Limits limits, DocumentReaderFactory documents,
                                  HitFollowUpFactory followUp)
+    : ContentCheckRun(reader, PrepareContent(criteria, std::move(documents)), threads, output, limits,
+                      std::move(followUp)) {}
+
+ContentCheckRun::ContentCheckRun(dirreader::CBApiDir& reader, PreparedContent content, CheckThreads threads,
+                                 dirreader::EntrySink& output, WalkOrderBuffer::Limits limits,
+                                 HitFollowUpFactory followUp)
     : m_reader(reader), m_output(output) {
   m_reader.SetEntrySink(this);
-  if (!criteria.HasContentTest()) return;
-  // Prepared here once: every scanner of the run reads the same search.
-  PreparedSearch search = PrepareSearch(criteria.forms);
-  PreparedExtraction extraction =
-      PrepareExtraction(criteria,
-                        documents ? std::move(documents) : HelperDocumentReaders(criteria.content.documentSeconds));
+  if (!content.search) return;
+  // Every scanner of the run reads the same search.
+  PreparedSearch search = std::move(content.search);
+  PreparedExtraction extraction = std::move(content.extraction);
   if (threads.Pooled()) {
     m_entries = std::make_unique<WalkOrderBuffer>(limits);
     m_pool = std::make_unique<CheckPool>(*m_entries, search, threads, m_cancel, extraction,

@@ -29,6 +29,7 @@
 #include "search/engine/CheckPool.h"
 #include "search/engine/ContentScanner.h"
 #include "search/engine/Extraction.h"
+#include "search/engine/PreparedContent.h"
 #include "search/engine/SearchCriteria.h"
 #include "search/engine/UnreadableCounts.h"
 #include "search/engine/UnreadableFiles.h"
@@ -43,6 +44,9 @@ class ContentCheckRun : public dirreader::EntrySink {
   ContentCheckRun(dirreader::CBApiDir& reader, const SearchCriteria& criteria, CheckThreads threads,
                   dirreader::EntrySink& output, WalkOrderBuffer::Limits limits = {},
                   DocumentReaderFactory documents = {}, HitFollowUpFactory followUp = {});
+  // With what the caller prepared from the criteria (and shares with its output).
+  ContentCheckRun(dirreader::CBApiDir& reader, PreparedContent content, CheckThreads threads,
+                  dirreader::EntrySink& output, WalkOrderBuffer::Limits limits = {}, HitFollowUpFactory followUp = {});
   // Stops the workers and waits for them; whatever was not handed on is dropped.
   ~ContentCheckRun() override;
   ContentCheckRun(const ContentCheckRun&) = delete;
