@@ -16,6 +16,7 @@
 #include "extract/NormalText.h"
 #include "platform/core/Hooks.h"
 #include "search/engine/ContentCheckRun.h"
+#include "search/engine/FormSearcher.h"
 #include "search/engine/StreamSearchSink.h"
 #include "tests/common/TestDir.h"
 #include "tests/common/YieldHookGuard.h"
