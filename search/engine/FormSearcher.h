@@ -33,7 +33,7 @@ class FormSearcher final : public TextMatcher {
 
   bool Empty() const override { return m_maxLength == 0; }
   size_t MinLength() const override { return m_minLength; }  // the bytes the shortest occurrence takes
-  size_t MaxLength() const { return m_maxLength; }           // and the longest
+  // One less than the bytes the longest occurrence takes.
   size_t CarryBytes() const override { return m_maxLength > 0 ? m_maxLength - 1 : 0; }
   size_t FilterCount() const { return m_plain ? 1 : m_groups.size(); }
 

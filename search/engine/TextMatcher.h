@@ -15,9 +15,10 @@
 //    and reports only the matches that fit it: a longer match is no hit, in one piece as across
 //    pieces, so that the answer never depends on how a stream was cut. The cap is also memory
 //    every loop holds, so it is to stay in the kilobytes.
-//  - Contains and Occurrences agree: a piece that Contains holds a hit has one in Occurrences, so
-//    a file listed for its content always has a place.
-//  - Methods are const and hold no state between calls: one matcher is shared by the scanners of
+//  - Contains and Occurrences agree: Contains(data, size) is true exactly when
+//    Occurrences(data, size, 0, ...) reports a hit, so a file listed for its content always has a
+//    place.
+//  - Methods are const and keep no state between calls: one matcher is shared by the scanners of
 //    all threads.
 #include <cstddef>
 #include <utility>
@@ -33,14 +34,15 @@ class TextMatcher {
   virtual bool Empty() const = 0;
   // The fewest bytes a hit takes (at least 1 unless Empty): shorter files are not opened.
   virtual size_t MinLength() const = 0;
-  // The bytes carried across a piece border: one less than the longest hit.
+  // The bytes carried across a piece border: no hit takes more than CarryBytes() + 1 bytes.
   virtual size_t CarryBytes() const = 0;
 
   // Whether data[0, size) holds a hit (an empty search: always).
   virtual bool Contains(const unsigned char* data, size_t size) const = 0;
   // Appends every hit in data[0, size) that ends after byte `after` (end > after), overlapping
   // ones too, in no particular order. The hits that end at or before `after` lie in the carried
-  // bytes and were reported with the piece before, so a loop takes each hit once.
+  // bytes and were reported with the piece before, so a loop takes each hit once. The places show
+  // the leftmost hits, of those that begin at one byte the longest, none overlapping another.
   virtual void Occurrences(const unsigned char* data, size_t size, size_t after,
                            std::vector<Occurrence>& out) const = 0;
 };
