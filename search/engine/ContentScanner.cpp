@@ -15,6 +15,7 @@
 #include "platform/core/DirSearch.h"
 #include "platform/core/Hooks.h"
 #include "platform/core/PathSplit.h"
+#include "search/engine/FormSearcher.h"
 #include "search/engine/HitFollowUp.h"
 #include "search/engine/StreamSearchSink.h"
 #include "search/engine/UnreadableCounts.h"
@@ -212,9 +213,9 @@ FileAnswer ContentScanner::OpenAndScan(const std::string& path, bool knownRegula
 // would otherwise never end) and stops early where it turns out shorter.
 bool ContentScanner::Scan(int fd, uint64_t size) {
   // The carried bytes hold every occurrence that ends in the next piece.
-  const size_t longest = m_searcher->MaxLength();
+  const size_t keep = m_searcher->CarryBytes();
   // Data is always read to the same aligned place; the carried bytes sit right before it.
-  const size_t front = (longest - 1 + kAlign - 1) / kAlign * kAlign;
+  const size_t front = (keep + kAlign - 1) / kAlign * kAlign;
   const size_t want = front + m_options.pieceSize;
   if (m_capacity < want) {
     m_buffer.reset();
@@ -260,7 +261,7 @@ bool ContentScanner::Scan(int fd, uint64_t size) {
     size_t len = carry + static_cast<size_t>(got);
     if (m_searcher->Contains(from, len)) return true;
     if (m_lines) m_lines->Add(data, static_cast<size_t>(got), pos - static_cast<uint64_t>(got));
-    carry = std::min(len, longest - 1);
+    carry = std::min(len, keep);
     std::memmove(data - carry, from + len - carry, carry);
   }
   // Its bytes do not hold the text: a document's text or an archive's members may.

@@ -33,13 +33,13 @@
 #include "extract/ArchiveReader.h"
 #include "extract/Format.h"
 #include "search/engine/Extraction.h"
-#include "search/engine/FormSearcher.h"
 #include "search/engine/LineEnds.h"
 #include "search/engine/TextForms.h"
+#include "search/engine/TextMatcher.h"
 
 class HitFollowUp;
 
-using PreparedSearch = std::shared_ptr<const FormSearcher>;
+using PreparedSearch = std::shared_ptr<const TextMatcher>;
 
 // The search for any of the forms of a text, prepared once for a run.
 PreparedSearch PrepareSearch(const std::vector<TextForm>& forms);

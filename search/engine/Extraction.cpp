@@ -1,5 +1,7 @@
 #include "search/engine/Extraction.h"
 
+#include "search/engine/FormSearcher.h"
+
 PreparedExtraction PrepareExtraction(const SearchCriteria& criteria, DocumentReaderFactory readers) {
   if (!criteria.HasContentTest()) return {};
   if (!criteria.content.documents && !criteria.content.archives) return {};

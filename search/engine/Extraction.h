@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "extract/ArchiveReader.h"
-#include "search/engine/FormSearcher.h"
 #include "search/engine/SearchCriteria.h"
+#include "search/engine/TextMatcher.h"
 
 // Makes the reader of documents of one scanner (one per worker thread, made when its first
 // document comes). cancel, when set, ends a reading at once. Null: documents are not read.
@@ -21,7 +21,7 @@ DocumentReaderFactory HelperDocumentReaders(uint32_t documentSeconds = extract::
 
 struct Extraction {
   ContentOptions options;
-  std::shared_ptr<const FormSearcher> text;  // the search of extracted text; null: none
+  std::shared_ptr<const TextMatcher> text;  // the search of extracted text; null: none
   DocumentReaderFactory readers;
   extract::ArchiveLimits limits;
 };

@@ -10,6 +10,9 @@
 // that holds it. Where several filters are needed they run block by block over the same data
 // while it is in the cache, so the data is passed once. Where full checks cost too much, the rest
 // is searched by the linear matcher, so no input makes the search quadratic.
+//
+// It is the literal search of the TextMatcher contract: its hits are the forms' byte strings, so
+// the longest form bounds them.
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -19,21 +22,23 @@
 #include "search/engine/FormLinearMatch.h"
 #include "search/engine/FormPattern.h"
 #include "search/engine/TextForms.h"
+#include "search/engine/TextMatcher.h"
 
-class FormSearcher {
+class FormSearcher final : public TextMatcher {
  public:
   void Prepare(const std::vector<TextForm>& forms);
 
   // Runs the given kernel instead of the machine's best (after Prepare; tests compare them).
   void UseKernel(findkernel::FindFn kernel);
 
-  bool Empty() const { return m_maxLength == 0; }
-  size_t MinLength() const { return m_minLength; }  // the bytes the shortest occurrence takes
-  size_t MaxLength() const { return m_maxLength; }  // and the longest
+  bool Empty() const override { return m_maxLength == 0; }
+  size_t MinLength() const override { return m_minLength; }  // the bytes the shortest occurrence takes
+  // One less than the bytes the longest occurrence takes.
+  size_t CarryBytes() const override { return m_maxLength > 0 ? m_maxLength - 1 : 0; }
   size_t FilterCount() const { return m_plain ? 1 : m_groups.size(); }
 
   // Whether data[0, size) holds any form (an empty text is held by everything).
-  bool Contains(const unsigned char* data, size_t size) const;
+  bool Contains(const unsigned char* data, size_t size) const override;
   // The same answer from the linear matcher alone.
   bool ContainsLinear(const unsigned char* data, size_t size) const;
 
@@ -41,8 +46,8 @@ class FormSearcher {
   // overlapping ones and those of several forms too, in no particular order. Only the blocks that
   // Contains finds a hit in are walked character by character, so hit-free stretches pass at the
   // filter's speed.
-  using Occurrence = std::pair<size_t, size_t>;
-  void Occurrences(const unsigned char* data, size_t size, size_t after, std::vector<Occurrence>& out) const;
+  void Occurrences(const unsigned char* data, size_t size, size_t after,
+                   std::vector<Occurrence>& out) const override;
 
  private:
   struct Check {

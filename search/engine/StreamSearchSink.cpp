@@ -3,14 +3,14 @@
 #include <algorithm>
 
 namespace {
-bool Searches(const FormSearcher* searcher) { return searcher && !searcher->Empty(); }
+bool Searches(const TextMatcher* searcher) { return searcher && !searcher->Empty(); }
 
-bool Holds(const FormSearcher& searcher, std::string_view data) {
+bool Holds(const TextMatcher& searcher, std::string_view data) {
   return searcher.Contains(reinterpret_cast<const unsigned char*>(data.data()), data.size());
 }
 }  // namespace
 
-StreamSearchSink::StreamSearchSink(const FormSearcher* bytes, const FormSearcher* text, std::function<bool()> stopped)
+StreamSearchSink::StreamSearchSink(const TextMatcher* bytes, const TextMatcher* text, std::function<bool()> stopped)
     : m_bytes(Searches(bytes) ? bytes : nullptr),
       m_text(Searches(text) ? text : nullptr),
       m_stopped(std::move(stopped)) {}
@@ -27,7 +27,7 @@ bool StreamSearchSink::Data(std::string_view piece) {
   if (m_found) return false;
   if (m_stopped && m_stopped()) return false;
   if (!m_current || piece.empty()) return true;
-  const size_t keep = m_current->MaxLength() - 1;
+  const size_t keep = m_current->CarryBytes();
   // A hit that starts in the carry ends within the first `keep` bytes of the piece; one that lies
   // wholly in the carry was looked for with the piece before.
   if (!m_carry.empty()) {

@@ -7,12 +7,12 @@
 
 namespace places {
 
-HitWalk::HitWalk(const FormSearcher& search, std::vector<std::unique_ptr<HitTracker>>& trackers,
+HitWalk::HitWalk(const TextMatcher& search, std::vector<std::unique_ptr<HitTracker>>& trackers,
                  const PlaceOutlet& outlet, uint64_t from, uint64_t bytesWithoutHit)
     : m_search(search),
       m_trackers(trackers),
       m_outlet(outlet),
-      m_longest(std::max<size_t>(search.MaxLength(), 1)),
+      m_keep(search.CarryBytes()),
       m_bytesWithoutHit(bytesWithoutHit),
       m_fed(from) {}
 
@@ -30,7 +30,7 @@ void HitWalk::Piece(const unsigned char* region, size_t size, size_t carry, uint
   for (const auto& o : m_found) m_pending.push_back({regionAt + o.first, regionAt + o.second});
   // Every occurrence that begins before the frontier is known now: the leftmost of them are taken,
   // none overlapping another.
-  const uint64_t frontier = end ? pos : (pos + 1 > m_longest ? pos + 1 - m_longest : 0);
+  const uint64_t frontier = end ? pos : (pos > m_keep ? pos - m_keep : 0);
   std::sort(m_pending.begin(), m_pending.end(), [](const Found& a, const Found& b) {
     return a.begin != b.begin ? a.begin < b.begin : a.end > b.end;
   });

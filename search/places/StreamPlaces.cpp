@@ -5,10 +5,10 @@
 namespace places {
 
 namespace {
-const FormSearcher* Searching(const FormSearcher* search) { return search && !search->Empty() ? search : nullptr; }
+const TextMatcher* Searching(const TextMatcher* search) { return search && !search->Empty() ? search : nullptr; }
 }  // namespace
 
-StreamPlaces::StreamPlaces(const FormSearcher* bytes, const FormSearcher* text, TextMode mode,
+StreamPlaces::StreamPlaces(const TextMatcher* bytes, const TextMatcher* text, TextMode mode,
                            const PlaceOptions& options, PlaceOutlet& outlet, const std::atomic<bool>* cancel)
     : m_bytes(Searching(bytes)),
       m_text(Searching(text)),
@@ -27,7 +27,7 @@ bool StreamPlaces::Begin(extract::StreamKind kind, const extract::TextPlace& pla
   Close();
   if (!GoOn()) return false;
   const bool extracted = kind == extract::StreamKind::Text;
-  const FormSearcher* search = extracted ? m_text : m_bytes;
+  const TextMatcher* search = extracted ? m_text : m_bytes;
   if (!search) return true;
   m_place = place;
   m_outlet.SetWhere(&m_place, extracted);

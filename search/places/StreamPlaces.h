@@ -18,7 +18,7 @@ namespace places {
 class StreamPlaces : public extract::ContentSink {
  public:
   // bytes, text: the searches of the two kinds of stream; null: that kind holds no place.
-  StreamPlaces(const FormSearcher* bytes, const FormSearcher* text, TextMode mode, const PlaceOptions& options,
+  StreamPlaces(const TextMatcher* bytes, const TextMatcher* text, TextMode mode, const PlaceOptions& options,
                PlaceOutlet& outlet, const std::atomic<bool>* cancel);
   ~StreamPlaces() override;
 
@@ -30,8 +30,8 @@ class StreamPlaces : public extract::ContentSink {
   bool GoOn() const;
   void Close();
 
-  const FormSearcher* m_bytes;
-  const FormSearcher* m_text;
+  const TextMatcher* m_bytes;
+  const TextMatcher* m_text;
   TextMode m_mode;
   const PlaceOptions& m_options;
   PlaceOutlet& m_outlet;

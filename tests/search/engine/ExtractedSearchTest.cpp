@@ -19,6 +19,7 @@
 #include "platform/core/Hooks.h"
 #include "platform/core/PathSplit.h"
 #include "search/engine/ContentCheckRun.h"
+#include "search/engine/FormSearcher.h"
 #include "search/engine/HitFollowUp.h"
 #include "search/engine/StreamSearchSink.h"
 #include "tests/common/TestDir.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "extract/helper/HelperClient.h"
+#include "search/engine/FormSearcher.h"
 #include "search/places/PlaceFinder.h"
 #include "search/places/StreamPlaces.h"
 #include "tests/common/CollectPlaces.h"
