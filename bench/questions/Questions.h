@@ -1,0 +1,40 @@
+// The patterns timed, and the text helpers the tables share.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace questions {
+
+struct Question {
+    const char* what;
+    std::string pattern;
+};
+
+inline const std::vector<Question>& timedQuestions() {
+    static const std::vector<Question> list = {
+        {"literal", "Rechnung"},
+        {"prefix and word characters", "Rechn\\w+"},
+        {"whole word", "\\bRechnung\\b"},
+        // RE2's \b is ASCII only; this is the whole word it can be given instead.
+        {"whole word without \\b", "(?:^|[^\\p{L}\\p{N}_])Rechnung(?:[^\\p{L}\\p{N}_]|$)"},
+        {"alternation and number", "(Rechnung|Mahnung|Angebot)\\s+Nr\\.?\\s*\\d+"},
+        {"capital word ending in -ung", "[A-Z][a-z]+ung\\b"},
+        {"ISO date", "\\d{4}-\\d{2}-\\d{2}"},
+        {"ss or sharp s", "Stra(ss|ß)e"},
+    };
+    return list;
+}
+
+// For a Markdown table cell: in backticks, with | escaped.
+inline std::string codeCell(const std::string& text) {
+    std::string out = "`";
+    for (char c : text) {
+        if (c == '|')
+            out += "\\|";
+        else
+            out += c;
+    }
+    return out + "`";
+}
+
+} // namespace questions
