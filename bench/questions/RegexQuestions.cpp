@@ -201,7 +201,7 @@ int main(int argc, char** argv) {
         printProbes();
     }
     if (wants(settings, "pathological")) {
-        std::printf("\n## (a+)+$ over n a's and a b\n\n");
+        std::printf("\n## Catastrophic backtracking\n\n");
         printPathological();
     }
     if (wants(settings, "8") && !settings.corpus.empty()) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the corpus and asks regex-questions (PCRE2, RE2, Vectorscan) about it; writes the tables
-# to bench/out/questions/results.md and shows them. README.md beside this file holds a run and
+# to bench/out/questions/results.md (instructions.md for CALLGRIND) and shows them. README.md beside this file holds a run and
 # the choice made from it.
 #   corpus:   150 MB of this machine's compressed documents and manual pages, decompressed
 #             (make-corpus.py), in buffers of 64 KiB; the first 20 MB of it as UTF-16LE
@@ -8,6 +8,7 @@
 #   BUILD_DIR=build-x bench/questions/run.sh                            (default build/)
 #   CALLGRIND=1 bench/questions/run.sh   also counts the instructions of each scan under callgrind
 #                                        over the first CALLGRIND_MB (default 4) MB, one round
+#   CALLGRIND=only bench/questions/run.sh   only the instruction counts
 # Needs scripts/install-bench-deps.sh (libpcre2-dev, libre2-dev, libvectorscan-dev, valgrind).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -35,15 +36,17 @@ if [ ! -f "$corpus" ] || [ "$(cat "$out/corpus.options" 2>/dev/null)" != "$size_
   echo "$size_mb $utf16_mb" >"$out/corpus.options"
 fi
 
-{
-  echo "Machine: $(nproc) processors, load average $(cut -d' ' -f1-3 /proc/loadavg) at the start; $(date -u +%FT%TZ)"
-  echo
-  "$program" --corpus "$corpus" --corpus16 "$corpus16" --chunk "$chunk" --rounds "$rounds"
-  echo
-  echo "Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
-} | tee "$out/results.md"
+if [ "${CALLGRIND:-0}" != only ]; then
+  {
+    echo "Machine: $(nproc) processors, load average $(cut -d' ' -f1-3 /proc/loadavg) at the start; $(date -u +%FT%TZ)"
+    echo
+    "$program" --corpus "$corpus" --corpus16 "$corpus16" --chunk "$chunk" --rounds "$rounds"
+    echo
+    echo "Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
+  } | tee "$out/results.md"
+fi
 
-if [ "${CALLGRIND:-0}" = 1 ]; then
+if [ "${CALLGRIND:-0}" != 0 ]; then
   command -v valgrind >/dev/null || { echo "missing valgrind" >&2; exit 2; }
   mb="${CALLGRIND_MB:-4}"
   slice="$out/corpus-utf8-slice.txt"
@@ -75,5 +78,5 @@ if [ "${CALLGRIND:-0}" = 1 ]; then
           printf "| %s | `%s` | %s | %s | %.2f |\n", part[1] == "8" ? "UTF-8" : "UTF-16LE", pattern, part[n - 1], part[n], total / (mb * 1e6)
         }' "$dumps/$f"
     done
-  } | tee -a "$out/results.md"
+  } | tee "$out/instructions.md"
 fi
