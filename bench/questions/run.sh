@@ -3,7 +3,7 @@
 # to bench/out/questions/results.md (instructions.md for CALLGRIND) and shows them. README.md beside this file holds a run and
 # the choice made from it.
 #   corpus:   150 MB of this machine's compressed documents and manual pages, decompressed
-#             (make-corpus.py), in buffers of 64 KiB; the first 20 MB of it as UTF-16LE
+#             (make-corpus.py), in buffers of 64 KiB; the first 50 MB of it as UTF-16LE (UTF16_MB)
 #   SIZE_MB=100 CHUNK=65536 ROUNDS=3 bench/questions/run.sh [OUT_DIR]   (default bench/out/questions)
 #   BUILD_DIR=build-x bench/questions/run.sh                            (default build/)
 #   CALLGRIND=1 bench/questions/run.sh   also counts the instructions of each scan under callgrind
@@ -17,7 +17,7 @@ build="${BUILD_DIR:-$root/build}"
 case "$build" in /*) ;; *) build="$root/$build" ;; esac
 out="${1:-$root/bench/out/questions}"
 size_mb="${SIZE_MB:-150}"
-utf16_mb="${UTF16_MB:-20}"
+utf16_mb="${UTF16_MB:-50}"
 chunk="${CHUNK:-65536}"
 rounds="${ROUNDS:-3}"
 program="$build/bench/questions/regex-questions"
