@@ -19,13 +19,7 @@ void printPathological() {
     const std::vector<Case> cases = {{"(a+)+$", 'b'}, {"(a+)+(b|$)", 'c'}};
     const std::vector<std::size_t> lengths = {16, 20, 24, 28, 4096, 1 << 20};
     auto list = engines();
-    std::printf("| pattern | text |");
-    for (auto& engine : list)
-        std::printf(" %s |", engine.name);
-    std::printf("\n|---|---|");
-    for (std::size_t i = 0; i < list.size(); ++i)
-        std::printf("---|");
-    std::printf("\n");
+    printTableHead({"pattern", "text"}, list);
     for (const auto& c : cases) {
         for (std::size_t n : lengths) {
             std::string text(n, 'a');

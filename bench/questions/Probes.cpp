@@ -41,13 +41,7 @@ void printProbes() {
         {"a match across two stream blocks", "Rechnung", false, acrossStreamBlocks(), "yes"},
     };
     auto list = engines();
-    std::printf("| probe | pattern | -i | wanted |");
-    for (auto& engine : list)
-        std::printf(" %s |", engine.name);
-    std::printf("\n|---|---|---|---|");
-    for (std::size_t i = 0; i < list.size(); ++i)
-        std::printf("---|");
-    std::printf("\n");
+    printTableHead({"probe", "pattern", "-i", "wanted"}, list);
     for (auto& probe : probes) {
         std::printf("| %s | %s | %s | %s |", probe.what, codeCell(probe.pattern).c_str(), probe.caseless ? "-i" : "",
                     probe.wanted);

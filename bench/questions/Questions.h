@@ -1,5 +1,6 @@
 // The patterns timed, and the text helpers the tables share.
 #pragma once
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,22 @@ inline std::string codeCell(const std::string& text) {
             out += c;
     }
     return out + "`";
+}
+
+// The head of a Markdown table: the given first columns, then one column per engine.
+template <typename EngineList>
+void printTableHead(const std::vector<const char*>& first, const EngineList& engines) {
+    std::string line = "|";
+    std::string rule = "|";
+    for (const char* column : first) {
+        line += std::string(" ") + column + " |";
+        rule += "---|";
+    }
+    for (const auto& engine : engines) {
+        line += std::string(" ") + engine.name + " |";
+        rule += "---|";
+    }
+    std::printf("%s\n%s\n", line.c_str(), rule.c_str());
 }
 
 } // namespace questions
