@@ -7,6 +7,7 @@
 
 #include "cli/LongOutput.h"
 #include "cli/PlaceOutput.h"
+#include "cli/ReasonText.h"
 #include "dirreader/CBApiDir.h"
 #include "dirreader/FileListFile.h"
 #include "platform/core/Hooks.h"
@@ -231,21 +232,6 @@ int ReadFolder(const CliOptions& options, OutputSink& sink, std::FILE* err) {
 }
 
 }  // namespace
-
-const char* ReasonText(extract::ReadOutcome outcome) {
-  switch (outcome) {
-    case extract::ReadOutcome::Encrypted: return "encrypted";
-    case extract::ReadOutcome::NoText: return "without text";
-    case extract::ReadOutcome::Damaged: return "damaged";
-    case extract::ReadOutcome::TooLarge: return "too large";
-    case extract::ReadOutcome::Overrun: return "timed out";
-    case extract::ReadOutcome::Crashed: return "helper crashed";
-    case extract::ReadOutcome::Read:
-    case extract::ReadOutcome::NotOurs:
-    case extract::ReadOutcome::Cancelled: break;
-  }
-  return "other";
-}
 
 std::string UnreadableLine(const UnreadableCounts& counts) {
   const uint64_t total = counts.Total();

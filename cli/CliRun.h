@@ -15,7 +15,6 @@
 // The documents and archives that could not be read, as the one line on standard error says
 // them: "3 files could not be read: 2 encrypted, 1 damaged"; empty when there were none.
 std::string UnreadableLine(const UnreadableCounts& counts);
-const char* ReasonText(extract::ReadOutcome outcome);
 
 // The threads of a run's content checks: -j N exactly, else the default.
 CheckThreads CheckThreadsOf(const CliOptions& options);

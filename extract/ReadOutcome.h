@@ -1,7 +1,8 @@
 #pragma once
 // How reading a document or an archive ended. Only files recognised as a document or an archive
 // that then could not be read are counted (and shown by reason); a plain file that cannot be read
-// stays silent as always.
+// stays silent as always. The engine gives the code; the window and the command line each say it
+// in their own words (search/window/ReasonText.h, cli/ReasonText.h).
 #include <cstdint>
 
 namespace extract {
@@ -17,8 +18,5 @@ enum class ReadOutcome : uint8_t {
   Crashed,    // "Hilfsprozess abgestürzt": its helper died
   Cancelled,  // the run was stopped
 };
-
-// The German name of a reason, as the status line's tooltip shows it.
-const char* ReadOutcomeName(ReadOutcome outcome);
 
 }  // namespace extract

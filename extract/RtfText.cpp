@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "extract/DocumentParts.h"
+#include "platform/core/NameCase.h"
 
 namespace extract {
 namespace {
@@ -220,7 +221,7 @@ void RtfReader::ControlWord() {
     return;
   }
   if (w == "u" && hasParam) {
-    Unicode(static_cast<uint32_t>(param < 0 ? param + 65536 : param) & 0xFFFF);
+    Unicode(static_cast<char16_t>(param < 0 ? param + 65536 : param));
     m_fallbackLeft = m_groups.back().uc;
     return;
   }
@@ -261,20 +262,14 @@ void RtfReader::ControlWord() {
   }
 }
 
-void RtfReader::Unicode(uint32_t code) {
-  if (code >= 0xD800 && code <= 0xDBFF) {
-    m_highSurrogate = code;
-    return;
-  }
-  if (code >= 0xDC00 && code <= 0xDFFF) {
-    if (m_highSurrogate == 0) return;
-    code = 0x10000 + ((m_highSurrogate - 0xD800) << 10) + (code - 0xDC00);
-  }
-  m_highSurrogate = 0;
-  if (Hidden()) return;
-  std::string utf8;
-  icu::UnicodeString(static_cast<UChar32>(code)).toUTF8String(utf8);
-  Emit(utf8);
+void RtfReader::Unicode(char16_t unit) {
+  m_units.Take(unit, [this](char32_t cp) {
+    // A lone surrogate is no character: it is left out.
+    if (utf16::IsSurrogate(cp) || Hidden()) return;
+    std::string utf8;
+    namecase::AppendUtf8(utf8, cp);
+    Emit(utf8);
+  });
 }
 
 void RtfReader::FlushBytes() {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Utf16.h"
+
 typedef struct UConverter UConverter;
 
 namespace extract {
@@ -34,7 +36,7 @@ class RtfReader {
 
   void Take(char c);
   void Literal(char c);        // a character of the code page
-  void Unicode(uint32_t code);
+  void Unicode(char16_t unit);
   void ControlWord();
   void Symbol(char c);
   void FlushBytes();
@@ -52,7 +54,7 @@ class RtfReader {
   int m_hex = 0;
   uint64_t m_binaryLeft = 0;
   uint32_t m_fallbackLeft = 0;  // characters after \uN still to skip
-  uint32_t m_highSurrogate = 0;
+  utf16::UnitJoiner m_units;   // \uN as UTF-16 code units
   bool m_ignorable = false;     // after \*
   std::string m_bytes;          // code page bytes not yet converted
   UConverter* m_converter = nullptr;

@@ -5,6 +5,7 @@
 #include "extract/NormalText.h"
 #include "extract/helper/LineEndHyphens.h"
 #include "extract/helper/Protocol.h"
+#include "platform/core/Utf16.h"
 
 namespace extract::helper {
 namespace {
@@ -24,18 +25,13 @@ void PageText::Append(char32_t cp) {
     m_hasText = true;
     return;
   }
-  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
+  if (cp > 0x10FFFF || utf16::IsSurrogate(cp)) cp = 0xFFFD;
   m_text.append(static_cast<UChar32>(cp));
   if (!m_hasText && !u_isUWhiteSpace(static_cast<UChar32>(cp))) m_hasText = true;
 }
 
 void PageText::AppendUtf16(std::u16string_view text) {
-  for (size_t i = 0; i < text.size();) {
-    char32_t cp = text[i++];
-    if (cp >= 0xD800 && cp <= 0xDBFF && i < text.size() && text[i] >= 0xDC00 && text[i] <= 0xDFFF)
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i++] - 0xDC00);
-    Append(cp);
-  }
+  for (size_t i = 0; i < text.size();) Append(utf16::NextChar(text, i));
 }
 
 std::string PageText::TakeComposed() {

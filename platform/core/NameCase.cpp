@@ -46,18 +46,6 @@ char32_t NextUnit(std::string_view s, size_t& i) {
   return 0xDC00 + c;
 }
 
-char32_t NextUtf16Unit(const unsigned char* data, size_t size, size_t& i) {
-  auto unit = [data](size_t at) -> char32_t { return data[at] | static_cast<char32_t>(data[at + 1]) << 8; };
-  const char32_t u = unit(i);
-  i += 2;
-  if (u >= 0xD800 && u <= 0xDBFF && i + 1 < size && unit(i) >= 0xDC00 && unit(i) <= 0xDFFF) {
-    const char32_t low = unit(i);
-    i += 2;
-    return 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
-  }
-  return u;
-}
-
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out.push_back(static_cast<char>(cp));

@@ -15,9 +15,6 @@ char32_t LowerCodePoint(char32_t cp);
 // Decodes one unit at s[i]: a valid UTF-8 character, or a single byte (returned as 0xDC00 + byte so
 // that it never equals a real character). Advances i.
 char32_t NextUnit(std::string_view s, size_t& i);
-// Decodes one character of 16-bit little-endian text at data[i] (needs i + 1 < size): a pair of
-// surrogates joined, a lone surrogate as its own value (never a real character). Advances i.
-char32_t NextUtf16Unit(const unsigned char* data, size_t size, size_t& i);
 // Appends the UTF-8 form of a code point.
 void AppendUtf8(std::string& out, char32_t cp);
 

@@ -4,6 +4,7 @@
 
 #include "platform/core/CodePage1252.h"
 #include "platform/core/NameCase.h"
+#include "platform/core/Utf16.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ LinearFormMatcher::LinearFormMatcher(const TextForm& form) : m_encoding(form.enc
 
 // A lone surrogate is no character: it matches no position.
 uint32_t LinearFormMatcher::Utf16Class(char32_t cp) const {
-  return cp >= 0xD800 && cp <= 0xDFFF ? kNoClass : ClassOf(cp);
+  return utf16::IsSurrogate(cp) ? kNoClass : ClassOf(cp);
 }
 
 uint32_t LinearFormMatcher::ClassOf(char32_t cp) const {
@@ -89,7 +90,7 @@ void LinearFormMatcher::Occurrences(const unsigned char* data, size_t size,
       Starts starts(m_pattern.size());
       for (size_t i = start; i + 1 < size;) {
         starts.Push(i);
-        if (kmp.Feed(Utf16Class(namecase::NextUtf16Unit(data, size, i)))) out.emplace_back(starts.OfMatch(), i);
+        if (kmp.Feed(Utf16Class(utf16::NextChar(data, size, i, utf16::ByteOrder::LittleEndian)))) out.emplace_back(starts.OfMatch(), i);
       }
     }
     return;
@@ -117,7 +118,7 @@ bool LinearFormMatcher::OccursUtf16(const unsigned char* data, size_t size) cons
   for (size_t start = 0; start < 2; ++start) {
     Kmp kmp{m_pattern, m_fail};
     for (size_t i = start; i + 1 < size;)
-      if (kmp.Feed(Utf16Class(namecase::NextUtf16Unit(data, size, i)))) return true;
+      if (kmp.Feed(Utf16Class(utf16::NextChar(data, size, i, utf16::ByteOrder::LittleEndian)))) return true;
   }
   return false;
 }

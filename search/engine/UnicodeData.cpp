@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "platform/core/NameCase.h"
+#include "platform/core/Utf16.h"
 
 namespace unicodedata {
 namespace {
@@ -30,12 +31,7 @@ std::u16string ToUtf16(const std::u32string& text) {
 
 std::u32string FromUtf16(const std::u16string& text) {
   std::u32string out;
-  const int32_t length = static_cast<int32_t>(text.size());
-  for (int32_t i = 0; i < length;) {
-    UChar32 cp;
-    U16_NEXT(text.data(), i, length, cp);
-    out += static_cast<char32_t>(cp);
-  }
+  for (size_t i = 0; i < text.size();) out += utf16::NextChar(text, i);
   return out;
 }
 

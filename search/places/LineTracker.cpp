@@ -1,6 +1,8 @@
 #include "search/places/LineTracker.h"
 
+#include "platform/core/Utf16.h"
 #include "search/engine/LineEnds.h"
+#include "search/places/LineCut.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,12 +11,10 @@ namespace places {
 
 namespace {
 
-constexpr char kEllipsis[] = "\xE2\x80\xA6";  // …
-
 bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
-unsigned UnitAt(const std::string& bytes, size_t i) {
-  return static_cast<unsigned char>(bytes[i]) | static_cast<unsigned>(static_cast<unsigned char>(bytes[i + 1])) << 8;
+char32_t UnitAt(const std::string& bytes, size_t i) {
+  return utf16::UnitAt(reinterpret_cast<const unsigned char*>(bytes.data()), i, utf16::ByteOrder::LittleEndian);
 }
 
 }  // namespace
@@ -223,24 +223,6 @@ void LineTracker::GivePart() {
   m_outlet.Give(std::move(place));
 }
 
-size_t LineTracker::SnapBack(const std::string& bytes, size_t i) const {
-  if (m_unit == 2) {
-    if (i >= 2 && i + 1 < bytes.size() && UnitAt(bytes, i) >= 0xDC00 && UnitAt(bytes, i) <= 0xDFFF) i -= 2;
-    return i;
-  }
-  for (int step = 0; step < 3 && i > 0 && i < bytes.size() && IsContinuation(static_cast<unsigned char>(bytes[i])); ++step) --i;
-  return i;
-}
-
-size_t LineTracker::SnapForward(const std::string& bytes, size_t i) const {
-  if (m_unit == 2) {
-    if (i >= 2 && i + 2 <= bytes.size() && UnitAt(bytes, i - 2) >= 0xD800 && UnitAt(bytes, i - 2) <= 0xDBFF) i += 2;
-    return i;
-  }
-  for (int step = 0; step < 3 && i < bytes.size() && IsContinuation(static_cast<unsigned char>(bytes[i])); ++step) ++i;
-  return i;
-}
-
 void LineTracker::EndLine(uint64_t lineEnd, bool byLineFeed) {
   // A CR before the LF is no part of the text.
   auto endsWithCr = [&](const std::string& bytes) {
@@ -258,7 +240,7 @@ void LineTracker::EndLine(uint64_t lineEnd, bool byLineFeed) {
       size_t chars = 0;
       for (size_t i = 0; i < m_cur.size(); i += m_unit)
         chars += m_unit == 1 ? !IsContinuation(static_cast<unsigned char>(m_cur[i]))
-                             : !(UnitAt(m_cur, i) >= 0xDC00 && UnitAt(m_cur, i) <= 0xDFFF);
+                             : !utf16::IsLowSurrogate(UnitAt(m_cur, i));
       if (chars <= m_mostChars) {
         stretches.push_back({m_lineStart, std::move(m_cur)});
       } else {
@@ -271,8 +253,8 @@ void LineTracker::EndLine(uint64_t lineEnd, bool byLineFeed) {
         for (const Span& h : m_hits) {
           const size_t b = static_cast<size_t>(std::min(h.begin, end) - m_lineStart);
           const size_t e = static_cast<size_t>(std::min(h.end, end) - m_lineStart);
-          const size_t from = SnapBack(m_cur, b > reach ? b - reach : 0);
-          const size_t to = SnapForward(m_cur, std::min(m_cur.size(), e + reach));
+          const size_t from = SnapBack(m_cur, b > reach ? b - reach : 0, m_encoding);
+          const size_t to = SnapForward(m_cur, std::min(m_cur.size(), e + reach), m_encoding);
           if (!stretches.empty() && m_lineStart + from <= stretches.back().End()) {
             Stretch& last = stretches.back();
             const size_t lastEnd = static_cast<size_t>(last.End() - m_lineStart);
@@ -306,7 +288,7 @@ void LineTracker::EndLine(uint64_t lineEnd, bool byLineFeed) {
   } else if (!m_partGiven) {
     if (!m_long && endsWithCr(m_cur)) m_cur.resize(m_cur.size() - m_unit);
     if (m_pending && m_afterOwed > 0) {
-      m_pending->after.push_back({m_line, ContextText(m_cur, m_long)});
+      m_pending->after.push_back({m_line, VisibleHead(m_cur, m_encoding, m_mostChars, m_long)});
       m_lastShown = m_line;
       if (--m_afterOwed == 0) GivePending();
     } else if (m_context > 0) {
@@ -363,25 +345,11 @@ Place LineTracker::MakePlace(const std::vector<Stretch>& stretches, uint64_t lin
   return place;
 }
 
-std::string LineTracker::ContextText(const std::string& head, bool cut) const {
-  size_t size = head.size();
-  if (size > m_mostChars * m_unit) {
-    size = m_mostChars * m_unit;
-    if (m_unit == 1)
-      while (size > 0 && IsContinuation(static_cast<unsigned char>(head[size]))) --size;
-    cut = true;
-  }
-  std::string out;
-  AppendVisible(out, reinterpret_cast<const unsigned char*>(head.data()), size, m_encoding);
-  if (cut) out += kEllipsis;
-  return out;
-}
-
 std::vector<ContextLine> LineTracker::LinesBefore() {
   std::vector<ContextLine> out;
   for (const Held& held : m_held)
     if (held.line > m_lastShown && held.line < m_line && held.line + m_context >= m_line)
-      out.push_back({held.line, ContextText(held.head, held.cut)});
+      out.push_back({held.line, VisibleHead(held.head, m_encoding, m_mostChars, held.cut)});
   m_held.clear();
   return out;
 }

@@ -54,12 +54,9 @@ class LineTracker : public HitTracker {
   void AddToOpen(const unsigned char* data, size_t size, uint64_t at);
   void GivePart();
   Place MakePlace(const std::vector<Stretch>& stretches, uint64_t lineEnd, bool lineGoesOn);
-  std::string ContextText(const std::string& head, bool cut) const;
   std::vector<ContextLine> LinesBefore();
   void GivePending();
   void ResetLine(uint64_t nextStart);
-  size_t SnapBack(const std::string& bytes, size_t i) const;
-  size_t SnapForward(const std::string& bytes, size_t i) const;
 
   const LineEncoding m_encoding;
   const unsigned m_unit;    // bytes per unit: 1, or 2 for 16-bit text

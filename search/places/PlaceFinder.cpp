@@ -267,7 +267,7 @@ bool FirstLines(const std::string& path, size_t lines, std::vector<std::string>&
     }
     if (controls * 10 > size) return false;
   }
-  constexpr size_t kMostChars = 1000;
+  constexpr size_t kMostChars = kMostLineChars;
   size_t at = utf16 ? 2 : 0;
   while (out.size() < lines && at < size) {
     size_t end = at;

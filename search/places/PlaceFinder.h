@@ -20,6 +20,7 @@
 #include "search/engine/Extraction.h"
 #include "search/engine/HitFollowUp.h"
 #include "search/engine/SearchCriteria.h"
+#include "search/places/LineCut.h"
 #include "search/places/Place.h"
 
 namespace places {
@@ -29,7 +30,7 @@ class PlaceOutlet;
 struct PlaceOptions {
   unsigned contextLines = 0;              // lines before and after each hit line (0–5)
   size_t mostPlaces = SIZE_MAX;           // stop after this many
-  size_t mostTextChars = 1000;            // a longer line is cut around its hits
+  size_t mostTextChars = kMostLineChars;  // a longer line is cut around its hits
   size_t hexReach = 16;                   // byte lists: bytes shown either side of a hit
   size_t pieceSize = 256 * 1024;          // bytes read at once (tests take small ones)
 };

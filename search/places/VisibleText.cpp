@@ -4,6 +4,7 @@
 
 #include "platform/core/CodePage1252.h"
 #include "platform/core/NameCase.h"
+#include "platform/core/Utf16.h"
 
 namespace places {
 
@@ -12,7 +13,7 @@ char32_t VisibleChar(char32_t cp) {
   if (cp < 0x20) return 0x2400 + cp;  // the control pictures block
   if (cp == 0x7F) return 0x2421;      // ␡
   // C1 controls (a terminal may take U+009B as the start of a sequence) and lone surrogates.
-  if ((cp >= 0x80 && cp <= 0x9F) || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return 0xFFFD;
+  if ((cp >= 0x80 && cp <= 0x9F) || utf16::IsSurrogate(cp) || cp > 0x10FFFF) return 0xFFFD;
   return cp;
 }
 
@@ -49,13 +50,7 @@ void AppendVisibleBytes(std::string& out, std::string_view text, Show show) {
 
 void AppendVisible(std::string& out, const unsigned char* data, size_t size, LineEncoding encoding) {
   if (encoding == LineEncoding::Utf16LE) {
-    for (size_t i = 0; i < size;) {
-      if (i + 1 >= size) {
-        namecase::AppendUtf8(out, 0xFFFD);
-        break;
-      }
-      namecase::AppendUtf8(out, VisibleChar(namecase::NextUtf16Unit(data, size, i)));
-    }
+    utf16::AppendUtf8(out, data, size, utf16::ByteOrder::LittleEndian, VisibleChar);
     return;
   }
   AppendVisibleBytes(out, std::string_view(reinterpret_cast<const char*>(data), size), VisibleChar);

@@ -9,6 +9,7 @@
 #include "platform/gui/FileActions.h"
 #include "platform/gui/OneLineText.h"
 #include "search/window/LineText.h"
+#include "search/window/ReasonText.h"
 
 namespace window {
 
@@ -23,7 +24,7 @@ UnreadableList::UnreadableList(QWidget* owner, const UnreadableSummary& summary)
   QList<QTreeWidgetItem*> items;
   for (const UnreadableFile& file : summary.files) {
     auto* item = new QTreeWidgetItem({OneLineText(DisplayPath(file.path)),
-                                      QString::fromUtf8(extract::ReadOutcomeName(file.reason))});
+                                      ReasonText(file.reason)});
     item->setData(0, Qt::UserRole, QByteArray::fromStdString(file.path));
     items << item;
   }

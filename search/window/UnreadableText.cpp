@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "search/window/ReasonText.h"
+
 namespace window {
 
 QString UnreadableSummary::StatusPart() const {
@@ -15,7 +17,7 @@ UnreadableSummary SummarizeUnreadable(const UnreadableCounts& counts, const Unre
   summary.files = files.Kept();
   QStringList lines;
   for (const auto& [reason, count] : counts.ByReason())
-    lines << QString::number(count) + QStringLiteral(" ") + QString::fromUtf8(extract::ReadOutcomeName(reason));
+    lines << QString::number(count) + QStringLiteral(" ") + ReasonText(reason);
   summary.reasons = lines.join(QStringLiteral("\n"));
   return summary;
 }

@@ -142,6 +142,30 @@ TEST(ReadDocumentText, HostileAndBrokenDocuments) {
   EXPECT_EQ(ReadDocumentFile(Fixture("random.docx")).format, Format::Plain);
 }
 
+// \uN gives UTF-16 code units: a surrogate pair is one character, a lone surrogate is left out.
+TEST(ReadDocumentText, RtfUnicodeUnitsJoinAndLoneSurrogatesAreLeftOut) {
+  TestDir dir;
+  struct Case {
+    const char* rtf;
+    const char* text;
+  } cases[] = {
+      {"{\\rtf1 a\\u55357?\\u56832?b}", "a\U0001F600b"},
+      {"{\\rtf1 a\\u-10179?\\u-8704?b}", "a\U0001F600b"},  // negative as Word writes them
+      {"{\\rtf1 a\\u55357?b}", "ab"},
+      {"{\\rtf1 a\\u56832?b}", "ab"},
+      {"{\\rtf1 a\\u55357?\\u55357?\\u56832?b}", "a\U0001F600b"},
+      {"{\\rtf1 a\\u55357?\\u252?b}", "a\u00FCb"},
+      {"{\\rtf1 a\\u55357?}", "a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rtf);
+    OpenFile file(dir.File("doc.rtf", c.rtf));
+    RecordingSink sink;
+    EXPECT_EQ(extract::ReadDocumentText(file.Fd(), Format::Rtf, sink), ReadOutcome::Read);
+    EXPECT_EQ(sink.All(extract::StreamKind::Text), std::string(c.text) + "\n");
+  }
+}
+
 TEST(ReadDocumentText, StopsWhenTheSinkSaysSo) {
   OpenFile file(Fixture("book.xlsx"));
   RecordingSink sink;

@@ -245,6 +245,15 @@ TEST(DocumentsInTheContentCheck, ListedByTheirBytesOrTheirTextAndCountedWhenUnre
   }
 }
 
+// The reasons this test meets, by name.
+std::string Named(ReadOutcome reason) {
+  switch (reason) {
+    case ReadOutcome::Encrypted: return "encrypted";
+    case ReadOutcome::NoText: return "without text";
+    default: return "other";
+  }
+}
+
 // Each unreadable file reaches the output with its path and reason, in its place among the
 // listed entries in walk order, with a pool as without; a list for the window keeps the first ones.
 TEST(DocumentsInTheContentCheck, UnreadableFilesAreHandedOnInWalkOrderWithThePathsListed) {
@@ -255,7 +264,7 @@ TEST(DocumentsInTheContentCheck, UnreadableFilesAreHandedOnInWalkOrderWithThePat
       return true;
     }
     void Unreadable(const std::string& path, ReadOutcome reason) override {
-      events.push_back(path + " " + extract::ReadOutcomeName(reason));
+      events.push_back(path + " " + Named(reason));
     }
     std::vector<std::string> events;
   };
@@ -275,9 +284,9 @@ TEST(DocumentsInTheContentCheck, UnreadableFilesAreHandedOnInWalkOrderWithThePat
                      {"other", {"Lieferschein"}}};
   // The walk's order (a search without text lists every entry), and what each file comes as.
   const std::map<std::string, std::string> shownAs = {{"a-text.pdf", "listed"},
-                                                      {"b-encrypted.pdf", "verschlüsselt"},
+                                                      {"b-encrypted.pdf", "encrypted"},
                                                       {"c-plain.txt", "listed"},
-                                                      {"d-scan.pdf", "ohne Text"}};
+                                                      {"d-scan.pdf", "without text"}};
   std::vector<std::string> expected;
   auto walk = [&](const SearchCriteria& criteria, unsigned workers, dirreader::EntrySink& output,
                   UnreadableSink* unreadable) {
@@ -320,7 +329,7 @@ TEST(DocumentsInTheContentCheck, UnreadableFilesAreHandedOnInWalkOrderWithThePat
     EXPECT_EQ(output.events, expected);
     EXPECT_EQ(firstFour.Total(), 12u);
     std::vector<std::string> kept, firstUnreadable;
-    for (const UnreadableFile& f : firstFour.Kept()) kept.push_back(f.path + " " + extract::ReadOutcomeName(f.reason));
+    for (const UnreadableFile& f : firstFour.Kept()) kept.push_back(f.path + " " + Named(f.reason));
     for (const std::string& event : expected)
       if (firstUnreadable.size() < 4 && event.find(" listed") == std::string::npos) firstUnreadable.push_back(event);
     EXPECT_EQ(kept, firstUnreadable);
