@@ -408,7 +408,7 @@ TEST_F(WalkTest, CancelFromAHandlerEndsTheRead) {
   EXPECT_EQ(ad.FileCount(), folderFirst ? 6 : 5);
   EXPECT_EQ(ad.DirectoryCount(), 5);
   // Nothing is enumerated while Cancel stays True.
-  ad.SetReadType(0);
+  ad.SetReadType(dirreader::Delivery::Events);
   ad.StoreThisPath("x");
   rec.Reset();
   ad.EnumStoredDirectories("u");
@@ -635,7 +635,7 @@ TEST_F(WalkTest, TheSamePathTwiceInARowIsOneEvent) {
 
 TEST_F(WalkTest, MissingFolderDeliversNothingButEnds) {
   ad.SetPath(dir.Path("missing"));
-  ad.SetReadType(0);
+  ad.SetReadType(dirreader::Delivery::Events);
   ad.ReadContens();
   EXPECT_EQ(rec.events, (std::vector<RecordedEvent>{{"Done", "", 0, ""}}));
   EXPECT_EQ(ad.FileCount(), 0);
@@ -651,7 +651,7 @@ TEST_F(WalkTest, EmptyPathReadsTheCurrentFolderWithBareNames) {
   ad.SetPath("");
   ad.SetPattern("*.*");
   ad.SetIncludeSubDirs(true);
-  ad.SetReadType(0);
+  ad.SetReadType(dirreader::Delivery::Events);
   ad.ReadContens();
   ASSERT_EQ(chdir(old), 0);
   EXPECT_EQ(AsSet(rec.Texts("Enum")), (Set{"a.txt", "sub/", "sub/b.txt"}));
