@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "cli/CliRequest.h"
 #include "cli/LongOutput.h"
 #include "cli/PlaceOutput.h"
 #include "cli/ReasonText.h"
@@ -138,7 +139,7 @@ int PrintList(const CliOptions& options, OutputSink& sink, std::FILE* err) {
     return ExitFor(n);
   }
   dirreader::CBApiDir reader;
-  reader.SetReadType(3);
+  reader.SetReadType(dirreader::Delivery::Arrays);
   reader.SetFileListName(options.loadList);
   reader.ReadFileArrayFromFile();
   PrintedEntries printed(options, sink, false);
@@ -162,23 +163,10 @@ int ReadFolder(const CliOptions& options, OutputSink& sink, std::FILE* err) {
     return kExitNone;
   }
   dirreader::CBApiDir reader;
-  reader.SetReadType(0);
-  reader.SetContentType(2);
-  reader.SetIncludeSubDirs(options.includeSubfolders);
-  reader.SetAttrReadOnly(options.attrReadOnly);
-  reader.SetAttrHidden(options.attrHidden);
-  reader.SetAttrSystem(options.attrSystem);
-  reader.SetAttrArchiv(options.attrArchiv);
-  reader.SetPath(folder);
-  reader.SetPattern(options.patterns);
-  reader.SetEntryFilter(options.filter);
-
   // The window's rule: with a text only the files that contain it, without (no text, an empty
   // one, a list without a valid byte) every entry, and no file is opened.
-  SearchCriteria criteria;
-  if (options.text)
-    criteria = SearchCriteria::FromUtf8Input(*options.text, options.textMode, options.caseSensitive);
-  criteria.content = options.content;
+  const SearchRequest request = SearchRequestOf(options, folder);
+  const SearchCriteria criteria = ApplyRequest(request, reader);
   const bool saving = !options.saveList.empty();
   const bool places = options.json || options.where;
   // Prepared once: the listing, the workers' follow-ups and the printer of places share it.
@@ -198,7 +186,7 @@ int ReadFolder(const CliOptions& options, OutputSink& sink, std::FILE* err) {
     HitFollowUpFactory followUps;
     if (placeSearch)
       followUps = PlacesFollowUps(placeSearch, placeExtraction, options.textMode, PlaceOutputOptionsOf(options, sink));
-    ContentCheckRun run(reader, std::move(content), CheckThreadsOf(options), printed, {}, std::move(followUps));
+    ContentCheckRun run(reader, std::move(content), request.threads, printed, {}, std::move(followUps));
     if (options.unreadable) run.SetUnreadableSink(&printed);
     reader.ReadContens();
     run.Finish();

@@ -36,9 +36,12 @@ std::string GeneralNumber(double v) {
 // Keeps the walk marked as running for the scope of one read, also when a handler throws.
 class RunningWalk {
  public:
-  RunningWalk() { Walk().Running = true; }
+  explicit RunningWalk(WalkState& walk) : m_walk(walk) { m_walk.Running = true; }
   ~RunningWalk() { End(); }
-  void End() { Walk().Running = false; }
+  void End() { m_walk.Running = false; }
+
+ private:
+  WalkState& m_walk;
 };
 
 class PointerRestore {
@@ -132,7 +135,7 @@ void CBApiDir::SetCancelRefreshCount(int32_t value) {
 void CBApiDir::SetCancel(bool value) {
   m_Cancel = value;
   if (value) {
-    Walk().StopFlag = true;
+    m_walk.StopFlag = true;
     if (m_events.SearchCanceled) m_events.SearchCanceled();
   }
   Notify("Cancel");
@@ -223,11 +226,12 @@ int32_t CBApiDir::FileSiz(int32_t idx) const {
 }
 
 void CBApiDir::ReadContens() {
-  // The walk state is shared by the whole program: a read started from inside a running one would
-  // corrupt its counters and stop request, so it is refused.
-  if (Walk().Running) return;
-  RunningWalk running;
-  WalkState& w = Walk();
+  // A read of this reader started from inside its running one (from a handler or a yield) would
+  // corrupt its counters, lists and stop request, so it is refused. Another reader has a walk
+  // state of its own and reads undisturbed.
+  if (m_walk.Running) return;
+  RunningWalk running(m_walk);
+  WalkState& w = m_walk;
 
   uint32_t start = platform::TickCount();
   PointerRestore pointer(platform::MousePointer());
@@ -281,7 +285,7 @@ void CBApiDir::ReadContens() {
     const char kind = kLetters[static_cast<size_t>(*delivery)];
     std::vector<std::string> items = SplitText(m_pattern, ";", 0, true, false);
     for (size_t i = 1; i < items.size() && w.CutAt.empty(); ++i)
-      ReadPattern(m_Path, items[i], m_IncludeSubDirs, targets, kind, m_mask, m_filter);
+      ReadPattern(m_Path, items[i], m_IncludeSubDirs, targets, kind, m_mask, w, m_filter);
     m_readCutAt = w.CutAt;
     if (*delivery == Delivery::Lists) OverflowCheck();
   }
@@ -296,7 +300,7 @@ void CBApiDir::ReadContens() {
 }
 
 void CBApiDir::OverflowCheck() {
-  WalkState& w = Walk();
+  const WalkState& w = m_walk;
   if (m_ContentType == 0 || m_ContentType == 2) {
     int32_t diff = w.FileCounter - ListItemCount(m_lstF);
     if (diff != 0 && m_events.ErrorOverflow)
@@ -317,7 +321,7 @@ void CBApiDir::Clear() {
   m_Path.clear();
   m_pattern = "*.*";
   m_Cancel = false;
-  Walk().StopFlag = false;
+  m_walk.StopFlag = false;
   m_lstD.Clear();
   m_lstF.Clear();
   m_FileCount = 0;

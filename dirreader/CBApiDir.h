@@ -23,8 +23,9 @@
 // subfolders are walked afterwards, one by one. A relay reports a text only when it differs from
 // its previous text. SearchCanceled is raised by every assignment of True to Cancel, inside that
 // assignment; after it no EnumFilenames and no StatusChanged follow in that read, and no ReadDone.
-// A ReadContens started while a read is running (from a handler or a yield) returns at once and
-// changes nothing.
+// A ReadContens started while a read of the same reader is running (from a handler or a yield)
+// returns at once and changes nothing. Each reader has its walk state of its own: readers walking
+// at once, on threads of their own or one inside a handler of another, do not meet.
 //
 // Behind the events: a host that runs a search sets an EntrySink, which takes every entry that
 // EnumFilenames raises, right after the event, as the FoundEntry the walk made (its kind,
@@ -39,11 +40,15 @@
 #include "dirreader/Delivery.h"
 #include "dirreader/EntryFilter.h"
 #include "dirreader/EntrySink.h"
+#include "dirreader/WalkState.h"
 #include "platform/core/PropertyStore.h"
 #include "platform/core/SortedStringList.h"
 #include "platform/core/TextRelay.h"
 
 namespace dirreader {
+
+// The values of ContentType: which entries a read keeps (ReadType's values are those of Delivery).
+enum class ReadContent : int16_t { Files = 0, Folders = 1, FilesAndFolders = 2 };
 
 struct CBApiDirEvents {
   std::function<void(std::string fnam, int16_t typ, std::string usr)> EnumFilenames;
@@ -97,6 +102,7 @@ class CBApiDir {
   const std::string& BufferDirectories() const { return m_BufferDirectories; }
   int16_t ContentType() const { return m_ContentType; }
   void SetContentType(int32_t value);  // outside the 16-bit range: unchanged
+  void SetContentType(ReadContent content) { SetContentType(static_cast<int32_t>(content)); }
   bool ShowStatus() const { return m_ShowStatus; }
   void SetShowStatus(bool value);
   bool StatusDirsOnly() const { return m_StatusDirsOnly; }
@@ -111,6 +117,7 @@ class CBApiDir {
   const std::string& ReadCutAt() const { return m_readCutAt; }
   int16_t ReadType() const { return m_ReadType; }
   void SetReadType(int32_t value);  // outside the 16-bit range: unchanged
+  void SetReadType(Delivery delivery) { SetReadType(static_cast<int32_t>(delivery)); }
   bool IncludeSubDirs() const { return m_IncludeSubDirs; }
   void SetIncludeSubDirs(bool value);
   const std::string& pattern() const { return m_pattern; }
@@ -159,6 +166,8 @@ class CBApiDir {
   // hidden sorted lists (a list box that is full refuses items).
   const std::string& StatusTag() const { return m_stat.Tag(); }
   void SetListCapacity(size_t capacity);
+  // The stop request and counters this reader's walks share with it.
+  const WalkState& Walk() const { return m_walk; }
 
  private:
   void Notify(const char* name);
@@ -195,6 +204,7 @@ class CBApiDir {
   std::vector<int32_t> m_SizeArray{0};
   uint32_t m_mask = 0;
   EntryFilter m_filter;
+  WalkState m_walk;
 
   int32_t m_CTLUseLng = 0;
   std::string m_Path2;

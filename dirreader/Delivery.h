@@ -6,7 +6,8 @@
 
 namespace dirreader {
 
-enum class Delivery : uint8_t { Events, Lists, Buffers, Arrays };
+// Its values are ReadType's numbers.
+enum class Delivery : uint8_t { Events = 0, Lists = 1, Buffers = 2, Arrays = 3 };
 
 // The delivery of a kind letter (either case); none for any other letter.
 std::optional<Delivery> DeliveryOfLetter(char kind);

@@ -17,11 +17,6 @@
 
 namespace dirreader {
 
-WalkState& Walk() {
-  static WalkState state;
-  return state;
-}
-
 uint32_t AttributeMask(bool readOnly, bool hidden, bool system, bool archiv) {
   return (readOnly ? platform::kAttrReadOnly : 0) | (hidden ? platform::kAttrHidden : 0) |
          (system ? platform::kAttrSystem : 0) | (archiv ? platform::kAttrArchive : 0);
@@ -41,8 +36,10 @@ std::optional<Delivery> DeliveryOfLetter(char kind) {
 constexpr uint32_t kAlwaysAllowed = 0xFFD8;
 
 void ReadPattern(const std::string& folder, const std::string& pattern, bool includeSubDirs,
-                 const WalkTargets& targets, char kind, uint32_t mask, const EntryFilter& filter) {
+                 const WalkTargets& targets, char kind, uint32_t mask, WalkState& state,
+                 const EntryFilter& filter) {
   PassContext ctx;
+  ctx.state = &state;
   ctx.filter = filter;
   ctx.delivery = DeliveryOfLetter(kind);
   ctx.pattern = pattern;
@@ -160,7 +157,7 @@ class FolderWalk {
   // the folder has entries left to take, and says so.
   bool Visit(const char* name) {
     platform::YieldToEvents();
-    WalkState& w = Walk();
+    const WalkState& w = *m_ctx.state;
     if (w.StopFlag || Cut()) return false;
     if (m_passMode == PassMode::MatchesThenSubfolders) {
       // The pattern pass of this folder alone is a visit of its own (yield and stop test).
@@ -246,10 +243,10 @@ class FolderWalk {
     }
   }
 
-  bool Cut() const { return !Walk().CutAt.empty(); }
+  bool Cut() const { return !m_ctx.state->CutAt.empty(); }
   // The walk cannot go on at m_folder: it stops there, and the reader tells its host where.
   bool CutHere() {
-    Walk().CutAt = m_folder;
+    m_ctx.state->CutAt = m_folder;
     return false;
   }
 
@@ -371,7 +368,7 @@ void DeliverEntry(const PassContext& ctx, EntryClass cls, const std::string& pat
   if (cls == EntryClass::None) return;
   const bool isFile = cls == EntryClass::File;
   if (isFile ? ctx.reportFiles : ctx.reportFolders) {
-    WalkState& w = Walk();
+    WalkState& w = *ctx.state;
     int32_t& counter = isFile ? w.FileCounter : w.FolderCounter;
     if (counter < INT32_MAX) ++counter;
     const Target& t = isFile ? ctx.targets.files : ctx.targets.folders;

@@ -2,8 +2,8 @@
 // The folder walk behind CBApiDir::ReadContens: one pattern pass over a folder (and, if asked, its
 // subfolders), classifying every entry by its attributes and handing the kept ones to a delivery
 // target: an entry sink (the reader's events, as a FoundEntry), a sorted list, a buffer of
-// NUL-terminated paths or an array with slots 1..n. The walk state is module-wide, so there is one
-// walk at a time.
+// NUL-terminated paths or an array with slots 1..n. The stop request and the counters are those of
+// the WalkState the caller hands in (its reader's own).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,23 +12,13 @@
 #include "dirreader/Delivery.h"
 #include "dirreader/EntryFilter.h"
 #include "dirreader/EntrySink.h"
+#include "dirreader/WalkState.h"
 #include "platform/core/DirSearch.h"
 #include "platform/core/SortedStringList.h"
 #include "platform/core/TextRelay.h"
 #include "platform/core/Wildcard.h"
 
 namespace dirreader {
-
-struct WalkState {
-  bool StopFlag = false;      // stop request, tested at the start of every folder visit
-  int32_t FileCounter = 0;    // files delivered in the current read
-  int32_t FolderCounter = 0;  // folders delivered in the current read
-  bool Running = false;       // a read is in progress; a nested read is refused
-  // The folder at which the current read had to stop because descriptors or memory ran out;
-  // empty while it goes on.
-  std::string CutAt;
-};
-WalkState& Walk();
 
 // How a pass takes a folder apart. With a pattern other than "*.*" and subfolders, one listing of
 // each folder gives its matches (delivered at once) and its subfolders (entered after them); else
@@ -64,14 +54,15 @@ struct WalkTargets {
 // The allowed attribute bits from the four attribute filters of the control.
 uint32_t AttributeMask(bool readOnly, bool hidden, bool system, bool archiv);
 
-// One pattern pass. kind: 'E', 'L', 'B' or 'A' (either case); mask: from AttributeMask; filter:
-// times, sizes and folders to skip (none by default).
+// One pattern pass. kind: 'E', 'L', 'B' or 'A' (either case); mask: from AttributeMask; state:
+// the read's stop request and counters; filter: times, sizes and folders to skip (none by default).
 void ReadPattern(const std::string& folder, const std::string& pattern, bool includeSubDirs,
-                 const WalkTargets& targets, char kind, uint32_t mask,
+                 const WalkTargets& targets, char kind, uint32_t mask, WalkState& state,
                  const EntryFilter& filter = EntryFilter());
 
 // The values that stay the same over one pattern pass.
 struct PassContext {
+  WalkState* state = nullptr;  // the read's own; set by ReadPattern
   std::string pattern;
   wildcard::Matcher matcher;  // the pattern, prepared
   WalkTargets targets;

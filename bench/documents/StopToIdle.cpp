@@ -22,7 +22,7 @@
 #include "dirreader/EntrySink.h"
 #include "platform/core/Hooks.h"
 #include "search/engine/ContentCheckRun.h"
-#include "search/engine/SearchCriteria.h"
+#include "search/engine/SearchRequest.h"
 
 namespace {
 
@@ -94,13 +94,11 @@ int main(int argc, char** argv) {
   });
 
   dirreader::CBApiDir reader;
-  reader.SetReadType(0);
-  reader.SetContentType(2);
-  reader.SetIncludeSubDirs(true);
-  reader.SetPath(rest[1].back() == '/' ? rest[1] : rest[1] + "/");
-  reader.SetPattern("*.*");
-  SearchCriteria criteria = SearchCriteria::FromUtf8Input(rest[0], TextMode::Normal, false);
-  criteria.content = content;
+  SearchRequest request;
+  request.folder = rest[1];
+  request.text = rest[0];
+  request.content = content;
+  const SearchCriteria criteria = ApplyRequest(request, reader);
   Counter counter;
   const Clock::time_point start = Clock::now();
   Clock::time_point stopped{};
@@ -113,7 +111,7 @@ int main(int argc, char** argv) {
     });
   long unreadable = 0;
   {
-    ContentCheckRun run(reader, criteria, CheckThreads::Default(), counter);
+    ContentCheckRun run(reader, criteria, request.threads, counter);
     reader.ReadContens();
     run.Finish();
     unreadable = static_cast<long>(run.Unreadable().Total());

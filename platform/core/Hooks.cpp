@@ -1,5 +1,6 @@
 #include "platform/core/Hooks.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 
@@ -7,7 +8,8 @@ namespace platform {
 namespace {
 std::function<void()> g_yield;
 std::function<void(int)> g_pointerHook;
-int g_pointer = kPointerDefault;
+// Readers on threads of their own set it too (the hook itself is the window's, on its thread).
+std::atomic<int> g_pointer{kPointerDefault};
 MessageBoxHook g_messageBox;
 double g_twipsX = 15.0, g_twipsY = 15.0;
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/core/DirSearch.h"
 #include "platform/core/PathSplit.h"
 #include "search/places/HitWalk.h"
+#include "search/places/LineCut.h"
 #include "search/places/LineTracker.h"
 #include "search/places/PlaceOutlet.h"
 #include "search/places/StreamPlaces.h"
@@ -267,7 +268,7 @@ bool FirstLines(const std::string& path, size_t lines, std::vector<std::string>&
     }
     if (controls * 10 > size) return false;
   }
-  constexpr size_t kMostChars = kMostLineChars;
+  const LineEncoding encoding = utf16 ? LineEncoding::Utf16LE : LineEncoding::Bytes;
   size_t at = utf16 ? 2 : 0;
   while (out.size() < lines && at < size) {
     size_t end = at;
@@ -277,12 +278,8 @@ bool FirstLines(const std::string& path, size_t lines, std::vector<std::string>&
     size_t textEnd = end;
     if (lineFeed && textEnd >= at + unit && bytes[textEnd - unit] == '\r' && (unit == 1 || bytes[textEnd - 1] == 0))
       textEnd -= unit;
-    const bool cut = textEnd - at > kMostChars * unit;
-    if (cut) textEnd = at + kMostChars * unit;
-    std::string text;
-    AppendVisible(text, bytes.data() + at, textEnd - at, utf16 ? LineEncoding::Utf16LE : LineEncoding::Bytes);
-    if (cut) text += "\xE2\x80\xA6";
-    out.push_back(std::move(text));
+    const std::string_view line(reinterpret_cast<const char*>(bytes.data() + at), textEnd - at);
+    out.push_back(VisibleHead(line, encoding, kMostLineChars));
     at = end + unit;
   }
   return true;

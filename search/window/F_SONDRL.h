@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -180,8 +181,8 @@ class F_SONDRL : public QWidget, private dirreader::EntrySink {
   // One search: the reader's walk with the run's content check. Returns why the run stopped short
   // of searching everything (empty when it did not, or when it was stopped).
   // unreadable: the documents and archives that could not be read.
-  QString RunSearch(const SearchCriteria& criteria, const std::string& folder, const std::string& pattern,
-                    bool subfolders, window::UnreadableSummary& unreadable);
+  // The reader is set up for it already (ApplyRequest); threads: those of its content checks.
+  QString RunSearch(const SearchCriteria& criteria, CheckThreads threads, window::UnreadableSummary& unreadable);
   // A listed entry of the run, in walk order, once its content check has answered: its row. False
   // at the row limit, which ends the run.
   bool Take(dirreader::FoundEntry&& entry) override;
@@ -234,6 +235,7 @@ class F_SONDRL : public QWidget, private dirreader::EntrySink {
   // Run state.
   int32_t m_CompareMode = 1;  // of the last run
   std::string m_SearchBytes;  // of the run going on
+  std::optional<long long> m_rowLimit;  // rows that end the run going on (none: no end)
   CheckThreads m_checkThreads;
   DocumentReaderFactory m_documentReaders;
   uint32_t m_documentSeconds = extract::kDocumentSeconds;

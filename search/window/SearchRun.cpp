@@ -15,12 +15,12 @@
 #include "search/engine/NameHint.h"
 #include "search/engine/ContentCheckRun.h"
 #include "search/engine/SearchCriteria.h"
+#include "search/engine/SearchRequest.h"
 #include "search/results/ResultList.h"
 #include "search/window/F_SONDRL.h"
 #include "search/window/LineText.h"
 #include "search/window/PlacesPreview.h"
 #include "search/window/QtHooks.h"
-#include "search/window/SearchInput.h"
 #include "search/window/StatusLine.h"
 #include "search/window/UnreadableList.h"
 #include "support/Paths.h"
@@ -52,17 +52,25 @@ void F_SONDRL::cmdStart_Click() {
     folder = kDefaultFolder;
     SetPathText(m_txtpat, folder);
   }
-  SearchCriteria criteria = window::CriteriaFromInput(
-      m_txtsfor->Text(), static_cast<TextMode>(SelectedOption()), m_chkBin->isChecked());
-  criteria.content = {m_chkDocuments->isChecked(), m_chkArchives->isChecked(), m_documentSeconds};
+  SearchRequest request;
+  request.patterns = pattern;
+  request.folder = folder;
+  request.includeSubfolders = m_chkSubDir->isChecked();
+  request.text = m_txtsfor->Text().toUtf8().toStdString();
+  request.textMode = static_cast<TextMode>(SelectedOption());
+  request.caseSensitive = m_chkBin->isChecked();
+  request.content = {m_chkDocuments->isChecked(), m_chkArchives->isChecked(), m_documentSeconds};
+  request.threads = m_checkThreads;
+  request.limit = kMaxResultRows;
+  const SearchCriteria criteria = ApplyRequest(request, *m_AD);
+  m_rowLimit = request.limit;
   m_CompareMode = criteria.compareMode;
-  m_places->NewRun(criteria, static_cast<TextMode>(SelectedOption()), m_documentReaders);
+  m_places->NewRun(criteria, request.textMode, m_documentReaders);
   m_SearchBytes = criteria.searchBytes;
-  const bool subfolders = m_chkSubDir->isChecked();
   QString stoppedShort;
   window::UnreadableSummary unreadable;
   try {
-    stoppedShort = RunSearch(criteria, folder, pattern, subfolders, unreadable);
+    stoppedShort = RunSearch(criteria, request.threads, unreadable);
   } catch (const std::bad_alloc&) {
     // The rows found so far stay; the status says why they are not all.
     stoppedShort = QStringLiteral("zu wenig Speicher");
@@ -88,13 +96,13 @@ void F_SONDRL::cmdStart_Click() {
   if (m_closePending) close();
 }
 
-QString F_SONDRL::RunSearch(const SearchCriteria& criteria, const std::string& folder,
-                           const std::string& pattern, bool subfolders, window::UnreadableSummary& unreadable) {
+QString F_SONDRL::RunSearch(const SearchCriteria& criteria, CheckThreads threads,
+                           window::UnreadableSummary& unreadable) {
   // The reader hands its entries to the run's content check, which hands the listed ones to Take
   // in walk order. Stop, New search and closing end the check of a large file in the middle, not
   // at its end.
   UnreadableFiles files;
-  ContentCheckRun run(*m_AD, criteria, m_checkThreads, *this, {}, m_documentReaders);
+  ContentCheckRun run(*m_AD, criteria, threads, *this, {}, m_documentReaders);
   run.SetUnreadableSink(&files);
   struct Summary {
     const ContentCheckRun& run;
@@ -108,9 +116,6 @@ QString F_SONDRL::RunSearch(const SearchCriteria& criteria, const std::string& f
   m_cmdStart->setEnabled(false);
   m_cmdStop->setEnabled(true);
 
-  m_AD->SetIncludeSubDirs(subfolders);
-  m_AD->SetPath(folder);
-  m_AD->SetPattern(pattern);
   // A stop, New search or close that came in while the window yielded above would be undone by
   // ReadContens, which starts with Cancel cleared: such a run ends before it walks.
   if (m_cancelRequested) return {};
@@ -171,7 +176,7 @@ void F_SONDRL::ForgetUnreadable() {
 
 bool F_SONDRL::Take(dirreader::FoundEntry&& entry) {
   m_places->Remember(m_results->AddResultRow(entry), entry);
-  if (m_results->lvErg()->ListItems().Count() >= kMaxResultRows && !m_AD->Cancel()) {
+  if (m_rowLimit && m_results->lvErg()->ListItems().Count() >= *m_rowLimit && !m_AD->Cancel()) {
     platform::ShowMessage("Suche", "Maximale Anzahl Dateien überschritten !");
     return false;
   }

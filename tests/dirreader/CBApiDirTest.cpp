@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "dirreader/Walker.h"
 #include "platform/core/Hooks.h"
 #include "tests/common/TestDir.h"
 #include "tests/dirreader/Recorder.h"
@@ -100,9 +99,9 @@ TEST(CBApiDir, CancelRaisesSearchCanceledEveryTime) {
   ad.SetCancel(true);
   ad.SetCancel(false);
   EXPECT_EQ(rec.Count("Canceled"), 2u);
-  EXPECT_TRUE(dirreader::Walk().StopFlag);  // False does not withdraw the request
+  EXPECT_TRUE(ad.Walk().StopFlag);  // False does not withdraw the request
   ad.Clear();
-  EXPECT_FALSE(dirreader::Walk().StopFlag);
+  EXPECT_FALSE(ad.Walk().StopFlag);
 }
 
 TEST(CBApiDir, PropertiesPersistWithTheirKeysInOrder) {

@@ -37,8 +37,8 @@ Set Walked(const std::string& root, const EntryFilter& filter) {
     ad.SetPath(root);
     ad.SetPattern(pattern);
     ad.SetIncludeSubDirs(true);
-    ad.SetReadType(0);
-    ad.SetContentType(2);
+    ad.SetReadType(dirreader::Delivery::Events);
+    ad.SetContentType(dirreader::ReadContent::FilesAndFolders);
     ad.SetEntryFilter(filter);
     ad.ReadContens();
     Set got;
@@ -166,7 +166,7 @@ TEST(EntryFilterWalk, TheFiltersLstatTravelsWithTheEntry) {
     ad.SetPath(dir.Root());
     ad.SetPattern(pattern);
     ad.SetIncludeSubDirs(true);
-    ad.SetReadType(0);
+    ad.SetReadType(dirreader::Delivery::Events);
     EntryFilter f;
     f.minSize = 0;
     ad.SetEntryFilter(f);

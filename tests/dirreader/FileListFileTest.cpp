@@ -368,7 +368,7 @@ TEST_F(FileListTest, ACountBeyondTheArrayWritesOnlyTheArraysEntries) {
   // After an event read FileArray is empty: the saved list is empty too.
   dir.File("d/a.txt");
   CBApiDir ad;
-  ad.SetReadType(0);
+  ad.SetReadType(dirreader::Delivery::Events);
   ad.SetPath(dir.Path("d"));
   ad.ReadContens();
   ASSERT_EQ(ad.FileCount(), 1);

@@ -8,10 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <set>
+#include <thread>
 
 #include "dirreader/CBApiDir.h"
 #include "dirreader/Walker.h"
@@ -404,7 +408,7 @@ TEST_F(WalkTest, CancelFromAHandlerEndsTheRead) {
   EXPECT_EQ(ad.FileCount(), folderFirst ? 6 : 5);
   EXPECT_EQ(ad.DirectoryCount(), 5);
   // Nothing is enumerated while Cancel stays True.
-  ad.SetReadType(0);
+  ad.SetReadType(dirreader::Delivery::Events);
   ad.StoreThisPath("x");
   rec.Reset();
   ad.EnumStoredDirectories("u");
@@ -631,7 +635,7 @@ TEST_F(WalkTest, TheSamePathTwiceInARowIsOneEvent) {
 
 TEST_F(WalkTest, MissingFolderDeliversNothingButEnds) {
   ad.SetPath(dir.Path("missing"));
-  ad.SetReadType(0);
+  ad.SetReadType(dirreader::Delivery::Events);
   ad.ReadContens();
   EXPECT_EQ(rec.events, (std::vector<RecordedEvent>{{"Done", "", 0, ""}}));
   EXPECT_EQ(ad.FileCount(), 0);
@@ -647,7 +651,7 @@ TEST_F(WalkTest, EmptyPathReadsTheCurrentFolderWithBareNames) {
   ad.SetPath("");
   ad.SetPattern("*.*");
   ad.SetIncludeSubDirs(true);
-  ad.SetReadType(0);
+  ad.SetReadType(dirreader::Delivery::Events);
   ad.ReadContens();
   ASSERT_EQ(chdir(old), 0);
   EXPECT_EQ(AsSet(rec.Texts("Enum")), (Set{"a.txt", "sub/", "sub/b.txt"}));
@@ -671,12 +675,15 @@ TEST_F(WalkTest, NamesAreDeliveredByteForByte) {
   EXPECT_EQ(AsSet(rec.Texts("Enum", 0)).size(), 7u);
 }
 
-TEST_F(WalkTest, ANestedReadIsRefused) {
+// A read of the same reader from inside its running read is refused; another reader read there
+// runs on its own and leaves the running read's counters and end as they were.
+TEST_F(WalkTest, ANestedReadOfTheSameReaderIsRefusedAnotherReaderReadsOnItsOwn) {
   dir.File("a.txt");
   dir.File("sub/b.txt");
   CBApiDir other;
   Recorder otherRec(other);
   other.SetPath(dir.Root());
+  other.SetReadType(dirreader::Delivery::Events);
   int nested = 0;
   auto enumerate = ad.Events().EnumFilenames;
   ad.Events().EnumFilenames = [&](std::string f, int16_t t, std::string u) {
@@ -690,11 +697,108 @@ TEST_F(WalkTest, ANestedReadIsRefused) {
   EXPECT_EQ(rec.Count("Enum"), 3u);
   EXPECT_EQ(rec.Count("Done"), 1u);
   EXPECT_EQ(ad.FileCount(), 2);
-  EXPECT_TRUE(otherRec.events.empty());
-  EXPECT_EQ(other.FileCount(), 0);
-  other.ReadContens();  // after the read it runs
-  EXPECT_EQ(other.FileCount(), 1);
+  EXPECT_EQ(ad.DirectoryCount(), 1);
+  // The other reader, without subfolders: the top folder's file and folder.
+  EXPECT_EQ(AsSet(otherRec.Texts("Enum")), (Set{R("a.txt"), R("sub/")}));
   EXPECT_EQ(otherRec.Count("Done"), 1u);
+  EXPECT_EQ(other.FileCount(), 1);
+  EXPECT_EQ(other.DirectoryCount(), 1);
+}
+
+// Steps two threads wait for each other at; every wait is bounded, and a wait that ran out says so.
+class Meeting {
+ public:
+  void Reach(int step) {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_reached.insert(step);
+    }
+    m_changed.notify_all();
+  }
+  bool WaitFor(int step) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::seconds(10), [&] { return m_reached.count(step) > 0; });
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  std::set<int> m_reached;
+};
+
+// Two readers, each walking its own tree on a thread of its own, meet inside their reads (both at
+// their first entry); then the first one stops its read there or reads on. The second reads its
+// whole tree with its own counts and end, whatever the first does, and so does the first when it
+// goes on: nothing of a walk (stop request, counters, the running mark) is shared between readers.
+TEST(ConcurrentReads, TwoReadersOnTwoThreadsDoNotMeetInTheirWalks) {
+  enum Step { FirstInside, SecondInside, FirstDecided };
+  for (const bool firstStops : {false, true}) {
+    SCOPED_TRACE(firstStops ? "the first reader stops" : "both read on");
+    // first: 3 folders of 2 files; second: 4 folders of 1 file and a file at the top.
+    TestDir firstTree, secondTree;
+    for (int i = 0; i < 3; ++i) {
+      firstTree.File(Numbered("f", i, "/one.txt"));
+      firstTree.File(Numbered("f", i, "/two.txt"));
+    }
+    for (int i = 0; i < 4; ++i) secondTree.File(Numbered("g", i, "/one.txt"));
+    secondTree.File("top.txt");
+
+    CBApiDir first, second;
+    Recorder firstRec(first), secondRec(second);
+    for (auto [reader, tree] : {std::pair{&first, &firstTree}, std::pair{&second, &secondTree}}) {
+      reader->SetPath(tree->Root());
+      reader->SetPattern("*.*");
+      reader->SetIncludeSubDirs(true);
+      reader->SetReadType(dirreader::Delivery::Events);
+      reader->SetContentType(dirreader::ReadContent::FilesAndFolders);
+    }
+    Meeting meeting;
+    bool firstMet = false, secondMet = false;
+    auto firstEnumerate = first.Events().EnumFilenames;
+    first.Events().EnumFilenames = [&](std::string f, int16_t t, std::string u) {
+      firstEnumerate(f, t, u);
+      if (firstRec.Count("Enum") != 1) return;
+      meeting.Reach(FirstInside);
+      firstMet = meeting.WaitFor(SecondInside);
+      if (firstStops) first.SetCancel(true);
+      meeting.Reach(FirstDecided);
+    };
+    auto secondEnumerate = second.Events().EnumFilenames;
+    second.Events().EnumFilenames = [&](std::string f, int16_t t, std::string u) {
+      secondEnumerate(f, t, u);
+      if (secondRec.Count("Enum") != 1) return;
+      meeting.Reach(SecondInside);
+      secondMet = meeting.WaitFor(FirstDecided);
+    };
+    std::thread firstThread([&] { first.ReadContens(); });
+    std::thread secondThread([&] { second.ReadContens(); });
+    firstThread.join();
+    secondThread.join();
+
+    EXPECT_TRUE(firstMet);
+    EXPECT_TRUE(secondMet);
+    Set secondAll{secondTree.Path("top.txt")};
+    for (int i = 0; i < 4; ++i) {
+      secondAll.insert(secondTree.Path(Numbered("g", i, "/")));
+      secondAll.insert(secondTree.Path(Numbered("g", i, "/one.txt")));
+    }
+    EXPECT_EQ(AsSet(secondRec.Texts("Enum")), secondAll);
+    EXPECT_EQ(second.FileCount(), 5);
+    EXPECT_EQ(second.DirectoryCount(), 4);
+    EXPECT_EQ(secondRec.Count("Done"), 1u);
+    EXPECT_EQ(secondRec.Count("Canceled"), 0u);
+    EXPECT_FALSE(second.Cancel());
+    if (firstStops) {
+      EXPECT_EQ(firstRec.Count("Enum"), 1u);
+      EXPECT_EQ(firstRec.Count("Done"), 0u);
+      EXPECT_TRUE(first.Cancel());
+    } else {
+      EXPECT_EQ(firstRec.Count("Enum"), 9u);
+      EXPECT_EQ(first.FileCount(), 6);
+      EXPECT_EQ(first.DirectoryCount(), 3);
+      EXPECT_EQ(firstRec.Count("Done"), 1u);
+    }
+  }
 }
 
 TEST_F(WalkTest, FindsFilesBelowPathsLongerThanPathMax) {

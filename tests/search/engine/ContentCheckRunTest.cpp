@@ -65,8 +65,8 @@ SearchCriteria Needle() {
 
 // The reader reports every entry below root by events, as the window and dateisuche-cli read.
 void SetWholeTree(dirreader::CBApiDir& reader, const std::string& root) {
-  reader.SetReadType(0);
-  reader.SetContentType(2);
+  reader.SetReadType(dirreader::Delivery::Events);
+  reader.SetContentType(dirreader::ReadContent::FilesAndFolders);
   reader.SetIncludeSubDirs(true);
   reader.SetPath(root);
   reader.SetPattern("*.*");

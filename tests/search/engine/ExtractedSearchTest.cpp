@@ -189,8 +189,8 @@ Outcome Search(const TestDir& dir, const SearchCriteria& criteria, unsigned work
   YieldHookGuard guard;
   dirreader::CBApiDir reader;
   if (atYield) platform::SetYieldHook([&] { atYield(reader); });
-  reader.SetReadType(0);
-  reader.SetContentType(2);
+  reader.SetReadType(dirreader::Delivery::Events);
+  reader.SetContentType(dirreader::ReadContent::FilesAndFolders);
   reader.SetIncludeSubDirs(true);
   reader.SetPath(dir.Root());
   reader.SetPattern("*.*");
@@ -291,8 +291,8 @@ TEST(DocumentsInTheContentCheck, UnreadableFilesAreHandedOnInWalkOrderWithThePat
   auto walk = [&](const SearchCriteria& criteria, unsigned workers, dirreader::EntrySink& output,
                   UnreadableSink* unreadable) {
     dirreader::CBApiDir reader;
-    reader.SetReadType(0);
-    reader.SetContentType(2);
+    reader.SetReadType(dirreader::Delivery::Events);
+    reader.SetContentType(dirreader::ReadContent::FilesAndFolders);
     reader.SetIncludeSubDirs(true);
     reader.SetPath(dir.Root());
     reader.SetPattern("*.*");
@@ -413,8 +413,8 @@ TEST(DocumentsInTheContentCheck, WhatFollowsAHitUsesTheReaderAndTheOpenFileOfIts
       shelf.reads = 0;
       shelf.readers = 0;
       dirreader::CBApiDir reader;
-      reader.SetReadType(0);
-      reader.SetContentType(2);
+      reader.SetReadType(dirreader::Delivery::Events);
+      reader.SetContentType(dirreader::ReadContent::FilesAndFolders);
       reader.SetPath(dir.Root());
       reader.SetPattern("*.pdf;*.txt");
       Collect output;
