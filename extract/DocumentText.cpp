@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "extract/DocumentParts.h"
+#include "extract/FormatTable.h"
 
 namespace extract {
 
@@ -70,31 +71,19 @@ std::string ResolvePartName(std::string_view folder, std::string_view target) {
   return path;
 }
 
+namespace {
+PdfTextReader pdfReader = nullptr;
+}
+
+void UsePdfReader(PdfTextReader reader) { pdfReader = reader; }
+
+ReadOutcome ReadPdf(int fd, ContentSink& sink) {
+  return pdfReader ? pdfReader(fd, TextPlace{}, sink) : ReadOutcome::NotOurs;
+}
+
 ReadOutcome ReadDocumentText(int fd, Format format, ContentSink& sink) {
-  TextEmitter out(sink);
-  ReadOutcome outcome = ReadOutcome::NotOurs;
-  switch (format) {
-    case Format::Rtf:
-      outcome = ReadRtf(fd, out);
-      break;
-    case Format::FlatOpenDocument:
-      outcome = ReadFlatOpenDocument(fd, out);
-      break;
-    case Format::OpenDocument:
-    case Format::OfficeOpenXml:
-    case Format::Epub: {
-      ZipMembers members(fd);
-      if (!members.Ok()) return ReadOutcome::Damaged;
-      outcome = format == Format::OpenDocument    ? ReadOpenDocument(members, out)
-                : format == Format::OfficeOpenXml ? ReadOfficeOpenXml(members, out)
-                                                  : ReadEpub(members, out);
-      break;
-    }
-    default:
-      return ReadOutcome::NotOurs;
-  }
-  out.End();
-  return out.Stopped() ? ReadOutcome::Read : outcome;
+  const FormatRow& row = RowOf(format);
+  return row.reader.text ? row.reader.text(fd, sink) : ReadOutcome::NotOurs;
 }
 
 }  // namespace extract
