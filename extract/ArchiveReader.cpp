@@ -55,7 +55,7 @@ bool IsFile(archive* a, archive_entry* entry) {
 }
 
 // A single compressed file's row says Raw: DetectFormat found no tar in it.
-ArchiveReaders ReadersOf(Format format) { return RowOf(format).reader.members; }
+ArchiveReaders ReadersOf(Format format) { return RowOf(format).members; }
 
 // One archive with the archives inside it, read under one set of bounds.
 class ArchiveWalk {
@@ -187,9 +187,9 @@ bool ArchiveWalk::ReadMember(archive* a, unsigned depth, std::vector<std::string
   // An archive that needs no seeking is read on the fly; one that does (zip, 7z), and a document,
   // is held first; a zip is told from a document by its manifest once held.
   const FormatRow& row = RowOf(SniffHead(head));
-  switch (row.reader.kind) {
+  switch (row.kind) {
     case FormatKind::Archive:
-      if (NeedsSeeking(row.reader.members)) return OpenSpooled(a, depth, chain, head, memberOut);
+      if (NeedsSeeking(row.members)) return OpenSpooled(a, depth, chain, head, memberOut);
       return OpenStreamed(a, depth, chain, head, row, memberOut);
     case FormatKind::Document:
       return OpenSpooled(a, depth, chain, head, memberOut);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "extract/DocumentParts.h"
-#include "extract/FormatTable.h"
+#include "extract/FormatRows.h"
 
 namespace extract {
 
@@ -72,8 +72,31 @@ std::string ResolvePartName(std::string_view folder, std::string_view target) {
 }
 
 namespace {
+
 PdfTextReader pdfReader = nullptr;
+
+// The text readers write through a TextEmitter; a reading the sink stopped was read.
+template <typename Read>
+ReadOutcome Emitted(ContentSink& sink, Read read) {
+  TextEmitter out(sink);
+  const ReadOutcome outcome = read(out);
+  out.End();
+  return out.Stopped() ? ReadOutcome::Read : outcome;
 }
+
+template <ReadOutcome (*Read)(int, TextEmitter&)>
+ReadOutcome FileText(int fd, ContentSink& sink) {
+  return Emitted(sink, [fd](TextEmitter& out) { return Read(fd, out); });
+}
+
+template <ReadOutcome (*Read)(const ZipMembers&, TextEmitter&)>
+ReadOutcome ZipText(int fd, ContentSink& sink) {
+  ZipMembers members(fd);
+  if (!members.Ok()) return ReadOutcome::Damaged;
+  return Emitted(sink, [&members](TextEmitter& out) { return Read(members, out); });
+}
+
+}  // namespace
 
 void UsePdfReader(PdfTextReader reader) { pdfReader = reader; }
 
@@ -82,8 +105,18 @@ ReadOutcome ReadPdf(int fd, ContentSink& sink) {
 }
 
 ReadOutcome ReadDocumentText(int fd, Format format, ContentSink& sink) {
-  const FormatRow& row = RowOf(format);
-  return row.reader.text ? row.reader.text(fd, sink) : ReadOutcome::NotOurs;
+  // Each document row's reader.
+#define DOCUMENT(name, label, recognised, reader, places) \
+  case Format::name:                                      \
+    return reader(fd, sink);
+#define ARCHIVE(...)
+  switch (format) {
+    EXTRACT_FORMAT_ROWS(DOCUMENT, ARCHIVE)
+    default:
+      return ReadOutcome::NotOurs;
+  }
+#undef DOCUMENT
+#undef ARCHIVE
 }
 
 }  // namespace extract

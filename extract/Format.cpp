@@ -13,9 +13,9 @@
 
 namespace extract {
 
-bool IsDocument(Format format) { return RowOf(format).reader.kind == FormatKind::Document; }
+bool IsDocument(Format format) { return RowOf(format).kind == FormatKind::Document; }
 
-bool IsArchive(Format format) { return RowOf(format).reader.kind == FormatKind::Archive; }
+bool IsArchive(Format format) { return RowOf(format).kind == FormatKind::Archive; }
 
 Format SniffHead(std::string_view head) {
   for (const FormatRow& row : FormatRows())

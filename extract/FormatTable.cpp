@@ -4,7 +4,7 @@
 #include <cctype>
 #include <string>
 
-#include "extract/DocumentParts.h"
+#include "extract/FormatRows.h"
 #include "extract/FormatSniff.h"
 #include "extract/ZipMembers.h"
 
@@ -67,29 +67,6 @@ bool OfficeContentTypes(const ZipManifest& zip) {
          OoxmlKindOf(types) != OoxmlKind::None;
 }
 
-// --- Readers ------------------------------------------------------------------------------------
-
-// The text readers write through a TextEmitter; a reading the sink stopped was read.
-template <typename Read>
-ReadOutcome Emitted(ContentSink& sink, Read read) {
-  TextEmitter out(sink);
-  const ReadOutcome outcome = read(out);
-  out.End();
-  return out.Stopped() ? ReadOutcome::Read : outcome;
-}
-
-template <ReadOutcome (*Read)(int, TextEmitter&)>
-ReadOutcome FileText(int fd, ContentSink& sink) {
-  return Emitted(sink, [fd](TextEmitter& out) { return Read(fd, out); });
-}
-
-template <ReadOutcome (*Read)(const ZipMembers&, TextEmitter&)>
-ReadOutcome ZipText(int fd, ContentSink& sink) {
-  ZipMembers members(fd);
-  if (!members.Ok()) return ReadOutcome::Damaged;
-  return Emitted(sink, [&members](TextEmitter& out) { return Read(members, out); });
-}
-
 constexpr Recognition BySignature(bool (*head)(std::string_view)) { return {Recognition::By::Signature, head, nullptr}; }
 constexpr Recognition ByDecompressing(bool (*head)(std::string_view)) {
   return {Recognition::By::Decompressing, head, nullptr};
@@ -97,32 +74,17 @@ constexpr Recognition ByDecompressing(bool (*head)(std::string_view)) {
 constexpr Recognition ByZipManifest(bool (*zip)(const ZipManifest&)) {
   return {Recognition::By::ZipManifest, nullptr, zip};
 }
-constexpr FormatReader TextBy(ReadOutcome (*text)(int, ContentSink&)) {
-  return {FormatKind::Document, text, ArchiveReaders::Raw};
-}
-constexpr FormatReader MembersBy(ArchiveReaders members) { return {FormatKind::Archive, nullptr, members}; }
 
-// Tried in this order. Signatures at the very start come first: a zip or tar holding a PDF is no
-// PDF. A zip is then told by its manifest, in the order of the ZipManifest rows; a compressed file
-// holds a tar (Tar) or one file (its own row).
-constexpr FormatRow kRows[] = {
-//   format                    name            recognised by                        read by                                 places
-    {Format::Rtf,              "RTF",          BySignature(RtfStart),               TextBy(FileText<ReadRtf>),              kWholeFile},
-    {Format::Zip,              "zip",          BySignature(ZipStart),               MembersBy(ArchiveReaders::Zip),         kMember},
-    {Format::SevenZip,         "7z",           BySignature(SevenZipStart),          MembersBy(ArchiveReaders::SevenZip),    kMember},
-    {Format::Gzip,             "gzip",         ByDecompressing(GzipStart),          MembersBy(ArchiveReaders::Raw),         kMember},
-    {Format::Bzip2,            "bzip2",        ByDecompressing(Bzip2Start),         MembersBy(ArchiveReaders::Raw),         kMember},
-    {Format::Xz,               "xz",           ByDecompressing(XzStart),            MembersBy(ArchiveReaders::Raw),         kMember},
-    {Format::Zstd,             "zstd",         ByDecompressing(ZstdStart),          MembersBy(ArchiveReaders::Raw),         kMember},
-    {Format::Tar,              "tar",          BySignature(TarOrArStart),           MembersBy(ArchiveReaders::TarOrRaw),    kMember},
-    {Format::Pdf,              "PDF",          BySignature(PdfNearStart),           TextBy(ReadPdf),                        kPage},
-    {Format::FlatOpenDocument, "flat ODF",     BySignature(FlatOpenDocumentRoot),   TextBy(FileText<ReadFlatOpenDocument>), kWholeFile},
-    {Format::OpenDocument,     "OpenDocument", ByZipManifest(OpenDocumentMimetype), TextBy(ZipText<ReadOpenDocument>),      kSlide | kSheetCell},
-    {Format::Epub,             "EPUB",         ByZipManifest(EpubMimetype),         TextBy(ZipText<ReadEpub>),              kWholeFile},
-    {Format::OfficeOpenXml,    "Office XML",   ByZipManifest(OfficeContentTypes),   TextBy(ZipText<ReadOfficeOpenXml>),     kSlide | kSheetCell},
-};
+// The rows without their text readers.
+#define DOCUMENT(format, name, recognised, reader, places) \
+  {Format::format, name, recognised, FormatKind::Document, ArchiveReaders::Raw, places},
+#define ARCHIVE(format, name, recognised, readers, places) \
+  {Format::format, name, recognised, FormatKind::Archive, readers, places},
+constexpr FormatRow kRows[] = {EXTRACT_FORMAT_ROWS(DOCUMENT, ARCHIVE)};
+#undef DOCUMENT
+#undef ARCHIVE
 
-constexpr FormatRow kPlain{Format::Plain, "plain", {}, {}, kWholeFile};
+constexpr FormatRow kPlain{Format::Plain, "plain", {}, FormatKind::Plain, ArchiveReaders::Raw, kWholeFile};
 
 }  // namespace
 

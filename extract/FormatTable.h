@@ -1,17 +1,14 @@
 #pragma once
-// The formats this library reads, one row each: how a file is recognised as it, whether it is a
-// document or an archive, what reads it, and the kinds of place its text or members stand at.
-// Detection (Format.cpp), the document readers' dispatch (DocumentText.cpp, the helper's) and the
-// archive reader's handling of members (ArchiveReader.cpp) all go by these rows, so that a new
-// format is one reader and one row (FormatTable.cpp).
+// The rows of the formats this library reads (FormatRows.h) as detection and the archive reader
+// see them: how a file is recognised as it, whether it is a document or an archive, the
+// libarchive readers of an archive, and the kinds of place its text or members stand at. A
+// document's text reader is in its row too, and called by ReadDocumentText (DocumentText.h).
 #include <cstdint>
 #include <span>
 #include <string_view>
 
 #include "extract/ArchiveSource.h"
-#include "extract/ContentSink.h"
 #include "extract/Format.h"
-#include "extract/ReadOutcome.h"
 
 namespace extract {
 
@@ -38,15 +35,6 @@ struct Recognition {
 
 enum class FormatKind : uint8_t { Plain, Document, Archive };
 
-struct FormatReader {
-  FormatKind kind = FormatKind::Plain;
-  // Document: streams its text at its places (fd read with pread from offset 0, or through a
-  // duplicate of its own).
-  ReadOutcome (*text)(int fd, ContentSink& sink) = nullptr;
-  // Archive: the libarchive readers that list its members (ReadArchive).
-  ArchiveReaders members = ArchiveReaders::Raw;
-};
-
 // The kinds of place (TextPlace) a format's streams stand at, or'ed; none: the file as a whole.
 using PlaceKinds = uint8_t;
 inline constexpr PlaceKinds kWholeFile = 0;
@@ -59,7 +47,8 @@ struct FormatRow {
   Format format;
   std::string_view name;
   Recognition recognition;
-  FormatReader reader;
+  FormatKind kind;
+  ArchiveReaders members;  // an archive's: the libarchive readers that list its members
   PlaceKinds places;
 };
 

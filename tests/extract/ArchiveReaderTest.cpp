@@ -172,8 +172,8 @@ TEST(ReadArchive, MembersOfEveryFormatAreReadAsTheirRowsSay) {
     ASSERT_FALSE(files.empty()) << row.name;
     const std::string name = files.front().substr(files.front().rfind('/') + 1);
     members.emplace_back(name, FileBytes(Fixture(files.front())));
-    if (row.reader.kind == extract::FormatKind::Document) documentFormats.push_back(row.format);
-    if (row.reader.kind == extract::FormatKind::Archive) archiveMembers.push_back(name);
+    if (row.kind == extract::FormatKind::Document) documentFormats.push_back(row.format);
+    if (row.kind == extract::FormatKind::Archive) archiveMembers.push_back(name);
   }
   TestDir dir;
   OpenFile file(dir.File("alles.tar", TarOf(members)));

@@ -13,15 +13,14 @@ using extract::FormatKind;
 using extract::FormatRow;
 using extract::Recognition;
 
-// What detection and the dispatches rely on in every row: one row per format, a document with a
-// text reader, a test for the way it is recognised.
+// What detection and the dispatches rely on in every row: one row per format, a test for the way it
+// is recognised.
 TEST(FormatTable, EveryRowIsWhole) {
   for (const FormatRow& row : extract::FormatRows()) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(&extract::RowOf(row.format), &row);
     EXPECT_NE(row.format, Format::Plain);
-    EXPECT_NE(row.reader.kind, FormatKind::Plain);
-    EXPECT_EQ(row.reader.kind == FormatKind::Document, row.reader.text != nullptr);
+    EXPECT_NE(row.kind, FormatKind::Plain);
     switch (row.recognition.by) {
       case Recognition::By::Nothing:
         ADD_FAILURE() << "recognised by nothing";
@@ -35,14 +34,14 @@ TEST(FormatTable, EveryRowIsWhole) {
       case Recognition::By::Decompressing:
         // Read on the fly inside an archive: it must need no seeking.
         EXPECT_TRUE(row.recognition.head);
-        EXPECT_EQ(row.reader.kind, FormatKind::Archive);
-        EXPECT_FALSE(extract::NeedsSeeking(row.reader.members));
+        EXPECT_EQ(row.kind, FormatKind::Archive);
+        EXPECT_FALSE(extract::NeedsSeeking(row.members));
         break;
     }
   }
   // A value sent by a peer that no row has is Plain.
-  EXPECT_EQ(extract::RowOf(static_cast<Format>(200)).reader.kind, FormatKind::Plain);
-  EXPECT_EQ(extract::RowOf(Format::Plain).reader.kind, FormatKind::Plain);
+  EXPECT_EQ(extract::RowOf(static_cast<Format>(200)).kind, FormatKind::Plain);
+  EXPECT_EQ(extract::RowOf(Format::Plain).kind, FormatKind::Plain);
 }
 
 // Each row's fixtures are detected as its format, read by its reader, and between them stand at
@@ -61,7 +60,7 @@ TEST(FormatTable, ReadersGiveTheKindsOfPlaceTheirRowsName) {
       if (row.format == Format::Pdf) continue;
       RecordingSink sink;
       const extract::ReadOutcome outcome =
-          row.reader.kind == FormatKind::Document
+          row.kind == FormatKind::Document
               ? extract::ReadDocumentText(file.Fd(), row.format, sink)
               : extract::ReadArchive(file.Fd(), row.format, {}, {}, sink, nullptr, nullptr);
       EXPECT_EQ(outcome, extract::ReadOutcome::Read);
