@@ -1,7 +1,7 @@
 #pragma once
 // Which kind of file a file is, told by its content (signature, container manifest) once its name
 // has matched, not by its extension alone: a renamed .docx is still a document. What tells each
-// format, and what reads it, is its row in FormatTable.h.
+// format, and what reads it, is its row in FormatRows.h.
 #include <cstdint>
 #include <string_view>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The parts of format detection that need no descriptor: signatures in the first bytes, and what
-// a zip's manifest says it is, each by the rows of FormatTable.h.
+// a zip's manifest says it is, each by the format rows (FormatRows.h).
 #include <cstdint>
 #include <string_view>
 
@@ -12,8 +12,9 @@ namespace extract {
 
 class ZipMembers;
 
-// By signature only, the first row whose signature matches: a zip ("PK\3\4") is Zip here (a document is told by its members), ar is Tar, a
-// compressed file is Gzip, Bzip2, Xz or Zstd (whether it holds a tar is told by decompressing).
+// By signature only, the first row whose signature matches: a zip ("PK\3\4") is Zip here (a
+// document is told by its members), ar is Tar, a compressed file is Gzip, Bzip2, Xz or Zstd
+// (whether it holds a tar is told by decompressing).
 Format SniffHead(std::string_view head);
 
 enum class OoxmlKind : uint8_t { None, Word, Sheet, Presentation };
