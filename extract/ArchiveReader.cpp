@@ -11,9 +11,9 @@
 
 #include "extract/ArchiveSource.h"
 #include "extract/FormatSniff.h"
+#include "extract/FormatTable.h"
 #include "extract/MemberSpool.h"
 #include "extract/StopWatchSink.h"
-#include "extract/ZipMembers.h"
 
 namespace extract {
 namespace {
@@ -54,14 +54,8 @@ bool IsFile(archive* a, archive_entry* entry) {
   return type == AE_IFREG || (type == 0 && (archive_format(a) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_AR);
 }
 
-ArchiveReaders ReadersOf(Format format) {
-  switch (format) {
-    case Format::Zip: return ArchiveReaders::Zip;
-    case Format::SevenZip: return ArchiveReaders::SevenZip;
-    case Format::Tar: return ArchiveReaders::TarOrRaw;
-    default: return ArchiveReaders::Raw;  // a single compressed file: DetectFormat found no tar in it
-  }
-}
+// A single compressed file's row says Raw: DetectFormat found no tar in it.
+ArchiveReaders ReadersOf(Format format) { return RowOf(format).members; }
 
 // One archive with the archives inside it, read under one set of bounds.
 class ArchiveWalk {
@@ -86,7 +80,7 @@ class ArchiveWalk {
   bool ReadMember(archive* a, unsigned depth, std::vector<std::string> chain);
   bool StreamPlain(archive* a, const std::vector<std::string>& chain, const std::string& head, uint64_t& memberOut);
   bool OpenStreamed(archive* a, unsigned depth, const std::vector<std::string>& chain, const std::string& head,
-                    uint64_t& memberOut);
+                    const FormatRow& row, uint64_t& memberOut);
   bool OpenSpooled(archive* a, unsigned depth, const std::vector<std::string>& chain, const std::string& head,
                    uint64_t& memberOut);
   bool StreamSpool(const MemberSpool& spool, const TextPlace& place);
@@ -190,22 +184,19 @@ bool ArchiveWalk::ReadMember(archive* a, unsigned depth, std::vector<std::string
     if (n == 0) break;
     head.append(buffer, static_cast<size_t>(n));
   }
-  switch (SniffHead(head)) {
-    case Format::Tar:
-    case Format::Gzip:
-    case Format::Bzip2:
-    case Format::Xz:
-    case Format::Zstd:
-      return OpenStreamed(a, depth, chain, head, memberOut);
-    case Format::Zip:
-    case Format::SevenZip:
-    case Format::Pdf:
-    case Format::Rtf:
-    case Format::FlatOpenDocument:
+  // An archive that needs no seeking is read on the fly; one that does (zip, 7z), and a document,
+  // is held first; a zip is told from a document by its manifest once held.
+  const FormatRow& row = RowOf(SniffHead(head));
+  switch (row.kind) {
+    case FormatKind::Archive:
+      if (NeedsSeeking(row.members)) return OpenSpooled(a, depth, chain, head, memberOut);
+      return OpenStreamed(a, depth, chain, head, row, memberOut);
+    case FormatKind::Document:
       return OpenSpooled(a, depth, chain, head, memberOut);
-    default:
-      return StreamPlain(a, chain, head, memberOut);
+    case FormatKind::Plain:
+      break;
   }
+  return StreamPlain(a, chain, head, memberOut);
 }
 
 bool ArchiveWalk::StreamPlain(archive* a, const std::vector<std::string>& chain, const std::string& head,
@@ -223,12 +214,12 @@ bool ArchiveWalk::StreamPlain(archive* a, const std::vector<std::string>& chain,
 }
 
 bool ArchiveWalk::OpenStreamed(archive* a, unsigned depth, const std::vector<std::string>& chain,
-                               const std::string& head, uint64_t& memberOut) {
+                               const std::string& head, const FormatRow& row, uint64_t& memberOut) {
   if (depth + 1 > m_limits.depth) return End(ReadOutcome::TooLarge);
   // What is pulled from the member while it is probed is kept and handed again to the reader.
   std::string kept = head;
   size_t handed = 0;
-  bool keeping = SniffHead(head) != Format::Tar;
+  bool keeping = row.recognition.by == Recognition::By::Decompressing;
   std::vector<char> buffer(kPieceBytes);
   auto pull = [&](const void** piece) -> ssize_t {
     if (handed < kept.size()) {
@@ -289,8 +280,7 @@ bool ArchiveWalk::OpenSpooled(archive* a, unsigned depth, const std::vector<std:
       return true;
     }
   }
-  Format format = SniffHead(head);
-  if (format == Format::Zip) format = ZipFormat(ZipMembers(spool.Fd()));
+  const Format format = DetectFormat(spool.Fd(), head);
   if (IsArchive(format)) {
     if (depth + 1 > m_limits.depth) return End(ReadOutcome::TooLarge);
     auto inner = ArchiveSource::OnFd(spool.Fd(), ReadersOf(format));

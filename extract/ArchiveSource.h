@@ -24,6 +24,10 @@ enum class ArchiveReaders : uint8_t {
   Raw,        // one compressed file, whatever its content starts with
 };
 
+inline bool NeedsSeeking(ArchiveReaders readers) {
+  return readers == ArchiveReaders::Zip || readers == ArchiveReaders::SevenZip;
+}
+
 class ArchiveSource {
  public:
   // Hands the next piece (pointer valid until the next call); 0 at the end, -1 on an error.

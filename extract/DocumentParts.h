@@ -28,5 +28,7 @@ ReadOutcome ReadFlatOpenDocument(int fd, TextEmitter& out);
 ReadOutcome ReadOfficeOpenXml(const ZipMembers& members, TextEmitter& out);
 ReadOutcome ReadEpub(const ZipMembers& members, TextEmitter& out);
 ReadOutcome ReadRtf(int fd, TextEmitter& out);
+// Through the PDF library named by UsePdfReader (DocumentText.h); NotOurs where none was.
+ReadOutcome ReadPdf(int fd, ContentSink& sink);
 
 }  // namespace extract

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "extract/DocumentParts.h"
+#include "extract/FormatRows.h"
 
 namespace extract {
 
@@ -70,31 +71,52 @@ std::string ResolvePartName(std::string_view folder, std::string_view target) {
   return path;
 }
 
-ReadOutcome ReadDocumentText(int fd, Format format, ContentSink& sink) {
+namespace {
+
+PdfTextReader pdfReader = nullptr;
+
+// The text readers write through a TextEmitter; a reading the sink stopped was read.
+template <typename Read>
+ReadOutcome Emitted(ContentSink& sink, Read read) {
   TextEmitter out(sink);
-  ReadOutcome outcome = ReadOutcome::NotOurs;
+  const ReadOutcome outcome = read(out);
+  out.End();
+  return out.Stopped() ? ReadOutcome::Read : outcome;
+}
+
+template <ReadOutcome (*Read)(int, TextEmitter&)>
+ReadOutcome FileText(int fd, ContentSink& sink) {
+  return Emitted(sink, [fd](TextEmitter& out) { return Read(fd, out); });
+}
+
+template <ReadOutcome (*Read)(const ZipMembers&, TextEmitter&)>
+ReadOutcome ZipText(int fd, ContentSink& sink) {
+  ZipMembers members(fd);
+  if (!members.Ok()) return ReadOutcome::Damaged;
+  return Emitted(sink, [&members](TextEmitter& out) { return Read(members, out); });
+}
+
+}  // namespace
+
+void UsePdfReader(PdfTextReader reader) { pdfReader = reader; }
+
+ReadOutcome ReadPdf(int fd, ContentSink& sink) {
+  return pdfReader ? pdfReader(fd, TextPlace{}, sink) : ReadOutcome::NotOurs;
+}
+
+ReadOutcome ReadDocumentText(int fd, Format format, ContentSink& sink) {
+  // Each document row's reader.
+#define DOCUMENT(name, label, recognised, reader, places) \
+  case Format::name:                                      \
+    return reader(fd, sink);
+#define ARCHIVE(...)
   switch (format) {
-    case Format::Rtf:
-      outcome = ReadRtf(fd, out);
-      break;
-    case Format::FlatOpenDocument:
-      outcome = ReadFlatOpenDocument(fd, out);
-      break;
-    case Format::OpenDocument:
-    case Format::OfficeOpenXml:
-    case Format::Epub: {
-      ZipMembers members(fd);
-      if (!members.Ok()) return ReadOutcome::Damaged;
-      outcome = format == Format::OpenDocument    ? ReadOpenDocument(members, out)
-                : format == Format::OfficeOpenXml ? ReadOfficeOpenXml(members, out)
-                                                  : ReadEpub(members, out);
-      break;
-    }
+    EXTRACT_FORMAT_ROWS(DOCUMENT, ARCHIVE)
     default:
       return ReadOutcome::NotOurs;
   }
-  out.End();
-  return out.Stopped() ? ReadOutcome::Read : outcome;
+#undef DOCUMENT
+#undef ARCHIVE
 }
 
 }  // namespace extract

@@ -10,8 +10,14 @@
 
 namespace extract {
 
-// OpenDocument, flat OpenDocument, Office Open XML, EPUB and RTF (PDF is read by the helper's PDF
-// library). fd is read with pread from offset 0 or through its own duplicate.
+// A document of any format by its row's reader (FormatTable.h); NotOurs for a format that is no
+// document. fd is read with pread from offset 0 or through its own duplicate.
 ReadOutcome ReadDocumentText(int fd, Format format, ContentSink& sink);
+
+// PDFs are read by a PDF library that only the helper links (extract/helper/PdfText.h), so that no
+// PDF parser is ever part of the program. The helper names its reader here as it starts; in any
+// other process a PDF reads as NotOurs.
+using PdfTextReader = ReadOutcome (*)(int fd, const TextPlace& place, ContentSink& sink);
+void UsePdfReader(PdfTextReader reader);
 
 }  // namespace extract

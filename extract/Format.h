@@ -1,6 +1,7 @@
 #pragma once
 // Which kind of file a file is, told by its content (signature, container manifest) once its name
-// has matched, not by its extension alone: a renamed .docx is still a document.
+// has matched, not by its extension alone: a renamed .docx is still a document. What tells each
+// format, and what reads it, is its row in FormatRows.h.
 #include <cstdint>
 #include <string_view>
 
@@ -29,5 +30,9 @@ bool IsArchive(Format format);
 // The first bytes of a file (at least 4096 where it has them) decide; a zip is looked into through
 // fd (read with pread, the file position is left alone) to tell documents from archives.
 Format DetectFormat(int fd, std::string_view head);
+
+// The format a file search reads a file as: DetectFormat's, or Plain where that is a document and
+// documents are not read, or an archive and archives are not.
+Format RecogniseFormat(int fd, std::string_view head, bool documents, bool archives);
 
 }  // namespace extract

@@ -52,6 +52,8 @@ void WarmLibraries() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The PDF row reads through this helper's PDF library.
+  extract::UsePdfReader(extract::helper::ReadPdfText);
   uint64_t addressSpace = 0;
   extract::helper::SandboxOptions sandbox;
   sandbox.socket = kSocket;

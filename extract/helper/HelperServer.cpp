@@ -14,7 +14,6 @@
 
 #include "extract/DocumentText.h"
 #include "extract/Format.h"
-#include "extract/helper/PdfText.h"
 #include "extract/helper/Protocol.h"
 
 namespace extract::helper {
@@ -68,12 +67,6 @@ class FrameSink : public ContentSink {
   int m_socket;
   bool m_stopped = false;
 };
-
-ReadOutcome ReadDocumentAt(int fd, Format format, FrameSink& sink) {
-  if (format == Format::Pdf) return ReadPdfText(fd, TextPlace{}, sink);
-  if (IsDocument(format)) return ReadDocumentText(fd, format, sink);
-  return ReadOutcome::NotOurs;
-}
 
 void SendOutcome(int socket, ReadOutcome outcome) {
   char value = static_cast<char>(outcome);
@@ -144,7 +137,7 @@ int ServeRequests(int socket) {
         FrameSink sink(socket);
         ReadOutcome outcome = ReadOutcome::Damaged;
         if (fd >= 0 && frame->payload.size() == 1)
-          outcome = ReadDocumentAt(fd, static_cast<Format>(frame->payload[0]), sink);
+          outcome = ReadDocumentText(fd, static_cast<Format>(frame->payload[0]), sink);
         SendOutcome(socket, outcome);
         // After running out of memory the heap may be in pieces; a fresh helper starts clean.
         if (outcome == ReadOutcome::Overrun) return 0;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "FormatFixtures.h"
 #include "RecordingSink.h"
+#include "TarOf.h"
+#include "tests/common/TestDir.h"
 
 namespace {
 
@@ -156,6 +159,33 @@ TEST(ReadArchive, DocumentMembersGiveTheirBytesAndTheirText) {
   ArchiveRead bytesOnly = ReadFixture("document.zip");
   EXPECT_TRUE(bytesOnly.sink.Find("Rechnung im Dokument"));
   EXPECT_FALSE(bytesOnly.sink.Find("Dokumenttext"));
+}
+
+// A member of every format of the format table: a document goes to the document reader as its
+// format (after its bytes), an archive is opened in turn.
+TEST(ReadArchive, MembersOfEveryFormatAreReadAsTheirRowsSay) {
+  std::vector<std::pair<std::string, std::string>> members;
+  std::vector<Format> documentFormats;
+  std::vector<std::string> archiveMembers;
+  for (const extract::FormatRow& row : extract::FormatRows()) {
+    const std::vector<std::string> files = FixturesOf(row.format);
+    ASSERT_FALSE(files.empty()) << row.name;
+    const std::string name = files.front().substr(files.front().rfind('/') + 1);
+    members.emplace_back(name, FileBytes(Fixture(files.front())));
+    if (row.kind == extract::FormatKind::Document) documentFormats.push_back(row.format);
+    if (row.kind == extract::FormatKind::Archive) archiveMembers.push_back(name);
+  }
+  TestDir dir;
+  OpenFile file(dir.File("alles.tar", TarOf(members)));
+  FakeDocuments documents;
+  RecordingSink sink;
+  EXPECT_EQ(extract::ReadArchive(file.Fd(), Format::Tar, {}, {}, sink, &documents, nullptr), ReadOutcome::Read);
+  EXPECT_EQ(documents.formats, documentFormats);
+  for (const std::string& archive : archiveMembers) {
+    bool opened = false;
+    for (const RecordedStream& s : sink.streams) opened |= s.place.members.size() == 2 && s.place.members[0] == archive;
+    EXPECT_TRUE(opened) << archive << ": no member of it read";
+  }
 }
 
 TEST(ReadArchive, HostileArchivesEndWithTheirReason) {

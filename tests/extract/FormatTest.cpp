@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
+
+#include "FormatFixtures.h"
 #include "RecordingSink.h"
 #include "extract/FormatSniff.h"
 #include "tests/common/TestDir.h"
@@ -101,6 +104,54 @@ TEST(DetectFormat, DocumentsAreNeverArchives) {
   }
   EXPECT_FALSE(extract::IsDocument(Format::Plain));
   EXPECT_FALSE(extract::IsArchive(Format::Plain));
+}
+
+// A file search reads a document only with documents on, an archive only with archives on.
+TEST(RecogniseFormat, WhatTheSearchReads) {
+  struct Case {
+    const char* file;
+    bool documents;
+    bool archives;
+    Format format;
+  } cases[] = {
+      {"notes.docx", true, false, Format::OfficeOpenXml},
+      {"notes.docx", false, true, Format::Plain},  // a zip all the same, but a document
+      {"notes.docx", false, false, Format::Plain},
+      {"pdf/two-pages.pdf", true, true, Format::Pdf},
+      {"pdf/two-pages.pdf", false, true, Format::Plain},
+      {"archive.zip", false, true, Format::Zip},
+      {"archive.zip", true, false, Format::Plain},
+      {"archive.tar.gz", false, true, Format::Tar},
+      {"archive.tar.gz", true, false, Format::Plain},
+      {"brief.txt.xz", true, true, Format::Xz},
+      {"brief.txt.xz", true, false, Format::Plain},
+      {"paket.deb", false, true, Format::Tar},
+      {"random.docx", true, true, Format::Plain},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + (c.documents ? " documents" : "") + (c.archives ? " archives" : ""));
+    OpenFile file(Fixture(c.file));
+    EXPECT_EQ(extract::RecogniseFormat(file.Fd(), file.Head(), c.documents, c.archives), c.format);
+  }
+}
+
+// Whatever it leaves out on the way, it answers as DetectFormat and the two switches do, for every
+// fixture there is.
+TEST(RecogniseFormat, IsDetectFormatWithTheSwitches) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(EXTRACT_FIXTURES)) {
+    if (!entry.is_regular_file()) continue;
+    SCOPED_TRACE(entry.path().string());
+    OpenFile file(entry.path().string());
+    const std::string head = file.Head();
+    const Format detected = extract::DetectFormat(file.Fd(), head);
+    for (bool documents : {false, true}) {
+      for (bool archives : {false, true}) {
+        const bool read = (documents && extract::IsDocument(detected)) || (archives && extract::IsArchive(detected));
+        EXPECT_EQ(extract::RecogniseFormat(file.Fd(), head, documents, archives), read ? detected : Format::Plain)
+            << documents << archives;
+      }
+    }
+  }
 }
 
 }  // namespace
