@@ -2,6 +2,7 @@
 // Which kind of file a file is, told by its content (signature, container manifest) once its name
 // has matched, not by its extension alone: a renamed .docx is still a document. What tells each
 // format, and what reads it, is its row in FormatRows.h.
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -27,7 +28,10 @@ enum class Format : uint8_t {
 bool IsDocument(Format format);
 bool IsArchive(Format format);
 
-// The first bytes of a file (at least 4096 where it has them) decide; a zip is looked into through
+// How many of a file's first bytes the format is told by (all of them where it has fewer).
+inline constexpr size_t kFormatHeadBytes = 4096;
+
+// The first bytes of a file (at least kFormatHeadBytes where it has them) decide; a zip is looked into through
 // fd (read with pread, the file position is left alone) to tell documents from archives.
 Format DetectFormat(int fd, std::string_view head);
 

@@ -46,8 +46,6 @@ bool OnPseudoFileSystem(int fd) {
 
 constexpr uint64_t kPseudoCheckSize = 1 << 20;
 
-// What DetectFormat wants to see of a file's start, where the file has it.
-constexpr size_t kFormatHead = 4096;
 
 // What a failed open or lookup means: a file that is not to be had, or a system out of
 // descriptors or memory, which says nothing about the file.
@@ -270,18 +268,15 @@ bool ContentScanner::Scan(int fd, uint64_t size) {
 
 extract::Format ContentScanner::FormatToRead(int fd, const unsigned char* first, size_t got, uint64_t size) {
   std::string_view head(reinterpret_cast<const char*>(first), got);
-  if (got < kFormatHead && size > got) {
+  if (got < extract::kFormatHeadBytes && size > got) {
     // Pieces smaller than the head (tests take such): the start is read once more.
-    m_head.resize(kFormatHead);
-    const ssize_t n = pread(fd, m_head.data(), kFormatHead, 0);
+    m_head.resize(extract::kFormatHeadBytes);
+    const ssize_t n = pread(fd, m_head.data(), extract::kFormatHeadBytes, 0);
     m_head.resize(n > 0 ? static_cast<size_t>(n) : 0);
     head = m_head;
   }
-  const extract::Format format = extract::DetectFormat(fd, head);
   const ContentOptions& options = m_extraction->options;
-  if (options.documents && extract::IsDocument(format)) return format;
-  if (options.archives && extract::IsArchive(format)) return format;
-  return extract::Format::Plain;
+  return extract::RecogniseFormat(fd, head, options.documents, options.archives);
 }
 
 extract::DocumentReader* ContentScanner::Documents() {

@@ -149,7 +149,7 @@ PlaceOutcome PlaceFinder::FindIn(int fd, uint64_t size, std::optional<extract::F
   // code of an RTF is no place a person reads); its bytes only where its text has none.
   const bool documentText = s.extraction && s.extraction->options.documents && s.extraction->text &&
                             !s.extraction->text->Empty() && s.documents;
-  if (documentText && !format) format = DetectFormatOf(fd);
+  if (documentText && !format) format = RecogniseFormatOf(fd);
   const bool textFirst = documentText && extract::IsDocument(*format);
   if (textFirst) {
     const PlaceOutcome text = FindExtracted(fd, *format, path, outlet, cancel);
@@ -202,18 +202,18 @@ PlaceOutcome PlaceFinder::FindIn(int fd, uint64_t size, std::optional<extract::F
   }
   walk.Finish();
   if (!outlet.Any() && s.extraction && !textFirst)
-    return FindExtracted(fd, format ? *format : DetectFormatOf(fd), path, outlet, cancel);
+    return FindExtracted(fd, format ? *format : RecogniseFormatOf(fd), path, outlet, cancel);
   return outlet.More() ? PlaceOutcome::MorePlaces : PlaceOutcome::Done;
 }
 
-extract::Format PlaceFinder::DetectFormatOf(int fd) {
+extract::Format PlaceFinder::RecogniseFormatOf(int fd) {
   State& s = *m_state;
   // As the content check tells documents and archives: by the file's start.
-  constexpr size_t kFormatHead = 4096;
-  s.head.resize(kFormatHead);
-  const ssize_t got = pread(fd, s.head.data(), kFormatHead, 0);
+  s.head.resize(extract::kFormatHeadBytes);
+  const ssize_t got = pread(fd, s.head.data(), extract::kFormatHeadBytes, 0);
   s.head.resize(got > 0 ? static_cast<size_t>(got) : 0);
-  return extract::DetectFormat(fd, s.head);
+  const ContentOptions& options = s.extraction->options;
+  return extract::RecogniseFormat(fd, s.head, options.documents, options.archives);
 }
 
 PlaceOutcome PlaceFinder::FindExtracted(int fd, extract::Format format, const std::string& path, PlaceOutlet& outlet,

@@ -85,8 +85,8 @@ class PlaceFinder {
 
  private:
   struct State;
-  // What the file is, told by its start as the content check tells it.
-  extract::Format DetectFormatOf(int fd);
+  // What the file is read as, told by its start as the content check tells it (extraction set).
+  extract::Format RecogniseFormatOf(int fd);
   // The places of an open file of size bytes; format: as the listing recognised it (none: told here
   // where needed).
   PlaceOutcome FindIn(int fd, uint64_t size, std::optional<extract::Format> format, const std::string& path,
