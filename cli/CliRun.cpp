@@ -13,6 +13,7 @@
 #include "search/engine/ContentCheckRun.h"
 #include "search/engine/NameHint.h"
 #include "search/engine/SearchCriteria.h"
+#include "search/index/TextStore.h"
 #include "support/Paths.h"
 #include "platform/core/PathSplit.h"
 #include "platform/core/QuotedPath.h"
@@ -154,6 +155,18 @@ void NameHint(const CliOptions& options, std::FILE* err) {
   if (!wider.empty()) Message(err, "no match; did you mean " + wider + "?");
 }
 
+// The index of extracted text, where the run reads documents or archives and may use it. A store
+// that cannot be used, or was set aside, is said once; the search goes on either way.
+std::shared_ptr<textindex::TextStore> OpenIndex(const CliOptions& options, const SearchCriteria& criteria,
+                                                std::FILE* err) {
+  if (!options.useIndex || !criteria.HasContentTest() || (!criteria.content.documents && !criteria.content.archives))
+    return nullptr;
+  std::string notice;
+  auto store = textindex::TextStore::Open(textindex::DefaultStoreFolder(), {}, notice);
+  if (!notice.empty()) Message(err, notice);
+  return store;
+}
+
 int ReadFolder(const CliOptions& options, OutputSink& sink, std::FILE* err) {
   const std::string folder = CleanFolder(options.folder);
   if (!FolderExists(folder)) {
@@ -178,6 +191,7 @@ int ReadFolder(const CliOptions& options, OutputSink& sink, std::FILE* err) {
   if (options.text)
     criteria = SearchCriteria::FromUtf8Input(*options.text, options.textMode, options.caseSensitive);
   criteria.content = options.content;
+  std::shared_ptr<textindex::TextStore> index = OpenIndex(options, criteria, err);
   const bool saving = !options.saveList.empty();
   const bool places = options.json || options.where;
   // Prepared once more for the places: shared by the printer and the workers' follow-ups.
@@ -185,7 +199,8 @@ int ReadFolder(const CliOptions& options, OutputSink& sink, std::FILE* err) {
   // Documents and archives give the places of their text and members; unreadable ones are counted
   // by the run's own look, not again here.
   PreparedExtraction placeExtraction =
-      placeSearch ? PrepareExtraction(criteria, HelperDocumentReaders(criteria.content.documentSeconds)) : nullptr;
+      placeSearch ? PrepareExtraction(criteria, HelperDocumentReaders(criteria.content.documentSeconds), index)
+                  : nullptr;
   PrintedEntries printed(options, sink, saving, placeSearch, placeExtraction, options.unreadable ? err : nullptr);
   // A reader of the output that went away (seen in the yields of the walk and of a run that waits
   // for a check) ends the check of a large file at once.
@@ -197,12 +212,16 @@ int ReadFolder(const CliOptions& options, OutputSink& sink, std::FILE* err) {
     HitFollowUpFactory followUps;
     if (placeSearch)
       followUps = PlacesFollowUps(placeSearch, placeExtraction, options.textMode, PlaceOutputOptionsOf(options, sink));
-    ContentCheckRun run(reader, criteria, CheckThreadsOf(options), printed, {}, {}, std::move(followUps));
+    ContentCheckRun run(reader, criteria, CheckThreadsOf(options), printed, {}, {}, std::move(followUps), index);
     if (options.unreadable) run.SetUnreadableSink(&printed);
     reader.ReadContens();
     run.Finish();
     notCheckable = run.OutOfResources();
     unreadable = UnreadableLine(run.Unreadable());
+  }
+  if (index) {
+    index->Flush();
+    for (const std::string& notice : index->TakeNotices()) Message(err, notice);
   }
   // A run whose output failed ended early: its list is not saved (an earlier list stays).
   if (!sink.Flush()) return kExitError;
@@ -293,6 +312,14 @@ std::unique_ptr<EntryPrinter> MakeEntryPrinter(const CliOptions& options, Output
 int RunCli(const CliOptions& options, std::FILE* out, std::FILE* err) {
   OutputSink sink(out);
   int status = kExitError;
+  if (options.clearIndex) {
+    std::string error;
+    if (!textindex::ClearStore(textindex::DefaultStoreFolder(), error)) {
+      Message(err, error);
+      return kExitError;
+    }
+    if (options.folder.empty() && options.loadList.empty()) return kExitFound;
+  }
   try {
     status = options.loadList.empty() ? ReadFolder(options, sink, err) : PrintList(options, sink, err);
   } catch (const std::bad_alloc&) {

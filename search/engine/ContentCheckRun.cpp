@@ -16,7 +16,7 @@ constexpr unsigned kTakesPerYield = 16;
 ContentCheckRun::ContentCheckRun(dirreader::CBApiDir& reader, const SearchCriteria& criteria,
                                  CheckThreads threads, dirreader::EntrySink& output,
                                  WalkOrderBuffer::Limits limits, DocumentReaderFactory documents,
-                                 HitFollowUpFactory followUp)
+                                 HitFollowUpFactory followUp, std::shared_ptr<textindex::TextStore> index)
     : m_reader(reader), m_output(output) {
   m_reader.SetEntrySink(this);
   if (!criteria.HasContentTest()) return;
@@ -24,7 +24,8 @@ ContentCheckRun::ContentCheckRun(dirreader::CBApiDir& reader, const SearchCriter
   PreparedSearch search = PrepareSearch(criteria.forms);
   PreparedExtraction extraction =
       PrepareExtraction(criteria,
-                        documents ? std::move(documents) : HelperDocumentReaders(criteria.content.documentSeconds));
+                        documents ? std::move(documents) : HelperDocumentReaders(criteria.content.documentSeconds),
+                        std::move(index));
   if (threads.Pooled()) {
     m_entries = std::make_unique<WalkOrderBuffer>(limits);
     m_pool = std::make_unique<CheckPool>(*m_entries, search, threads, m_cancel, extraction,

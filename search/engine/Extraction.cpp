@@ -1,6 +1,7 @@
 #include "search/engine/Extraction.h"
 
-PreparedExtraction PrepareExtraction(const SearchCriteria& criteria, DocumentReaderFactory readers) {
+PreparedExtraction PrepareExtraction(const SearchCriteria& criteria, DocumentReaderFactory readers,
+                                     std::shared_ptr<textindex::TextStore> index) {
   if (!criteria.HasContentTest()) return {};
   if (!criteria.content.documents && !criteria.content.archives) return {};
   auto extraction = std::make_shared<Extraction>();
@@ -15,5 +16,6 @@ PreparedExtraction PrepareExtraction(const SearchCriteria& criteria, DocumentRea
     if (!extraction->options.archives) return {};
   }
   extraction->readers = std::move(readers);
+  extraction->index = std::move(index);
   return extraction;
 }
