@@ -398,12 +398,19 @@ void TextStore::EvictHere() {
            static_cast<uint64_t>(pragma("PRAGMA page_size"));
   };
   if (used() <= m_limit) return;
-  // The least recently used go until a tenth of the limit is free again.
+  // The least recently used go until a tenth of the limit is free again: first as many as the
+  // bytes over it take on the average, then one by one.
   const uint64_t goal = m_limit / 10 * 9;
-  for (int round = 0; round < 10000 && used() > goal; ++round) {
-    const int rc = Exec(m_db,
-                        "DELETE FROM entries WHERE rowid IN (SELECT rowid FROM entries ORDER BY used, rowid LIMIT 32)");
-    if (rc != SQLITE_OK || sqlite3_changes(m_db) == 0) break;
+  Statement evict(m_db, "DELETE FROM entries WHERE rowid IN (SELECT rowid FROM entries ORDER BY used, rowid LIMIT ?)");
+  if (!evict) return;
+  const uint64_t before = used();
+  int64_t batch = static_cast<int64_t>(static_cast<double>(pragma("SELECT count(*) FROM entries")) *
+                                       static_cast<double>(before - goal) / static_cast<double>(before));
+  for (int round = 0; round < 100000 && used() > goal; ++round) {
+    sqlite3_reset(evict.s);
+    sqlite3_bind_int64(evict.s, 1, std::max<int64_t>(batch, 1));
+    batch = 1;
+    if (sqlite3_step(evict.s) != SQLITE_DONE || sqlite3_changes(m_db) == 0) break;
   }
 }
 
