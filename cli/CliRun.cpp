@@ -1,5 +1,7 @@
 #include "cli/CliRun.h"
 
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <new>
 #include <optional>
@@ -161,6 +163,11 @@ std::shared_ptr<textindex::TextStore> OpenIndex(const CliOptions& options, const
                                                 std::FILE* err) {
   if (!options.useIndex || !criteria.HasContentTest() || (!criteria.content.documents && !criteria.content.archives))
     return nullptr;
+  // The index holds three descriptors (the database and its two journal files) for the whole run:
+  // a run with very few left is better off reading its files without it.
+  constexpr rlim_t kFewDescriptors = 64;
+  struct rlimit files {};
+  if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < kFewDescriptors) return nullptr;
   std::string notice;
   auto store = textindex::TextStore::Open(textindex::DefaultStoreFolder(), {}, notice);
   if (!notice.empty()) Message(err, notice);
