@@ -263,7 +263,10 @@ TEST(IndexedSearch, ChangeFuzzerFindsNoDifferenceWithoutTheIndex) {
     for (auto& e : std::filesystem::recursive_directory_iterator(dir.Path("tree")))
       if (e.is_regular_file()) files.push_back(e.path().string());
     for (int k = 0, n = 1 + static_cast<int>(random() % 3); k < n && !files.empty(); ++k) {
-      const std::string path = pick(files);
+      // Each file changed once a round: a renamed or deleted one is gone.
+      const size_t at = random() % files.size();
+      const std::string path = files[at];
+      files.erase(files.begin() + static_cast<long>(at));
       switch (random() % 7) {
         case 0: {  // same size, new bytes, within the same second
           std::string bytes = ReadWholeFile(path);
