@@ -197,6 +197,16 @@ const std::vector<OptionSpec>& Options() {
          o.filter.SetSkipFolders(v);
          return std::string();
        }},
+      {0, "no-index", false,
+       [](CliOptions& o, const std::string&) {
+         o.useIndex = false;
+         return std::string();
+       }},
+      {0, "index-clear", false,
+       [](CliOptions& o, const std::string&) {
+         o.clearIndex = true;
+         return std::string();
+       }},
       {'h', "help", false,
        [](CliOptions& o, const std::string&) {
          o.help = true;
@@ -269,7 +279,8 @@ CliParseResult ParseCliOptions(const std::vector<std::string>& args) {
     std::string error = spec->apply(r.options, value);
     if (!error.empty()) return fail(error);
     std::string longName = spec->longName;
-    if (longName != "load-list" && longName != "help" && longName != "long" && longName != "null")
+    if (longName != "load-list" && longName != "help" && longName != "long" && longName != "null" &&
+        longName != "index-clear")
       walkOptions = true;
   }
   if (r.options.help) return r;
@@ -283,6 +294,8 @@ CliParseResult ParseCliOptions(const std::vector<std::string>& args) {
       return fail("--load-list takes no folder and no other options than --long and --null");
     return r;
   }
+  // --index-clear alone only empties the index.
+  if (operands.empty() && o.clearIndex && !walkOptions) return r;
   if (operands.empty()) return fail("missing FOLDER (see --help)");
   if (operands.size() > 1) return fail("more than one FOLDER given: '" + operands[1] + "'");
   if (operands[0].empty()) return fail("FOLDER is empty");
@@ -332,6 +345,8 @@ const char* CliUsage() {
          "    -C, --context N          with --where: N lines (0 to 5) before and after each hit line\n"
          "        --unreadable         name each document or archive that cannot be read with its\n"
          "                             reason, as PATH: REASON on standard error (see below)\n"
+         "        --no-index           search without the index of extracted text (see below)\n"
+         "        --index-clear        empty the index first; without FOLDER only that\n"
          "  dateisuche-cli --load-list FILE [--long] [--null]\n"
          "                             --long: each record's path, stored time and size in bytes\n"
          "\n"
@@ -387,6 +402,10 @@ const char* CliUsage() {
          "  Inside a document or an archive PATH is followed by its place: \" \xe2\x80\xba MEMBER\" per member,\n"
          "  then \" (page N)\", \" (slide N)\", \" (slide N, notes)\" or \" (sheet NAME, cell B12)\",\n"
          "  for example briefe.zip \xe2\x80\xba 2026/mahnung.txt:2:TEXT and rechnung.pdf (page 3):1:TEXT.\n"
+         "The text of the documents and archives a search reads is kept in an index\n"
+         "($XDG_CACHE_HOME/dateisuche, else ~/.cache/dateisuche; as private as the documents), and a\n"
+         "file unchanged since (device, inode, size, times) is searched there instead of being read\n"
+         "again. The answer is the same with and without it.\n"
          "Exit status:\n"
          "  0  at least one entry was printed\n"
          "  1  none was printed (also for a FOLDER that does not exist, with a message)\n"

@@ -38,6 +38,8 @@ struct CliOptions {
   std::optional<unsigned> context; // -C: lines around each hit line, with --where
   bool unreadable = false;         // --unreadable: each document or archive that cannot be read
   dirreader::EntryFilter filter;   // --newer, --older, --min-size, --max-size, --skip
+  bool useIndex = true;            // --no-index: search without the index of extracted text
+  bool clearIndex = false;         // --index-clear: empty the index first (alone: only that)
   bool help = false;
 };
 

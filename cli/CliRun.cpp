@@ -1,5 +1,7 @@
 #include "cli/CliRun.h"
 
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <new>
 #include <optional>
@@ -15,6 +17,7 @@
 #include "search/engine/ContentCheckRun.h"
 #include "search/engine/NameHint.h"
 #include "search/engine/SearchCriteria.h"
+#include "search/index/TextStore.h"
 #include "support/Paths.h"
 #include "platform/core/PathSplit.h"
 #include "platform/core/QuotedPath.h"
@@ -156,6 +159,23 @@ void NameHint(const CliOptions& options, std::FILE* err) {
   if (!wider.empty()) Message(err, "no match; did you mean " + wider + "?");
 }
 
+// The index of extracted text, where the run reads documents or archives and may use it. A store
+// that cannot be used, or was set aside, is said once; the search goes on either way.
+std::shared_ptr<textindex::TextStore> OpenIndex(const CliOptions& options, const SearchCriteria& criteria,
+                                                std::FILE* err) {
+  if (!options.useIndex || !criteria.HasContentTest() || (!criteria.content.documents && !criteria.content.archives))
+    return nullptr;
+  // The index holds three descriptors (the database and its two journal files) for the whole run:
+  // a run with very few left is better off reading its files without it.
+  constexpr rlim_t kFewDescriptors = 64;
+  struct rlimit files {};
+  if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < kFewDescriptors) return nullptr;
+  std::string notice;
+  auto store = textindex::TextStore::Open(textindex::DefaultStoreFolder(), {}, notice);
+  if (!notice.empty()) Message(err, notice);
+  return store;
+}
+
 int ReadFolder(const CliOptions& options, OutputSink& sink, std::FILE* err) {
   const std::string folder = CleanFolder(options.folder);
   if (!FolderExists(folder)) {
@@ -167,10 +187,11 @@ int ReadFolder(const CliOptions& options, OutputSink& sink, std::FILE* err) {
   // one, a list without a valid byte) every entry, and no file is opened.
   const SearchRequest request = SearchRequestOf(options, folder);
   const SearchCriteria criteria = ApplyRequest(request, reader);
+  std::shared_ptr<textindex::TextStore> index = OpenIndex(options, criteria, err);
   const bool saving = !options.saveList.empty();
   const bool places = options.json || options.where;
   // Prepared once: the listing, the workers' follow-ups and the printer of places share it.
-  PreparedContent content = PrepareContent(criteria);
+  PreparedContent content = PrepareContent(criteria, {}, index);
   PreparedSearch placeSearch = places ? content.search : nullptr;
   // Documents and archives give the places of their text and members; unreadable ones are counted
   // by the run's own look, not again here.
@@ -192,6 +213,10 @@ int ReadFolder(const CliOptions& options, OutputSink& sink, std::FILE* err) {
     run.Finish();
     notCheckable = run.OutOfResources();
     unreadable = UnreadableLine(run.Unreadable());
+  }
+  if (index) {
+    index->Flush();
+    for (const std::string& notice : index->TakeNotices()) Message(err, notice);
   }
   // A run whose output failed ended early: its list is not saved (an earlier list stays).
   if (!sink.Flush()) return kExitError;
@@ -267,6 +292,14 @@ std::unique_ptr<EntryPrinter> MakeEntryPrinter(const CliOptions& options, Output
 int RunCli(const CliOptions& options, std::FILE* out, std::FILE* err) {
   OutputSink sink(out);
   int status = kExitError;
+  if (options.clearIndex) {
+    std::string error;
+    if (!textindex::ClearStore(textindex::DefaultStoreFolder(), error)) {
+      Message(err, error);
+      return kExitError;
+    }
+    if (options.folder.empty() && options.loadList.empty()) return kExitFound;
+  }
   try {
     status = options.loadList.empty() ? ReadFolder(options, sink, err) : PrintList(options, sink, err);
   } catch (const std::bad_alloc&) {

@@ -9,6 +9,7 @@ set -euo pipefail
 "$(dirname "$0")/install-deps.sh"
 packages=(
   hyperfine ripgrep ugrep pdfgrep libpoppler-cpp-dev texlive-latex-base-doc
+  texlive-latex-recommended-doc texlive-pictures-doc
   zip unzip p7zip-full zstd xz-utils bzip2 pandoc python3-docx python3-openpyxl python3-reportlab
   libpcre2-dev libre2-dev libvectorscan-dev valgrind
 )

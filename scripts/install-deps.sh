@@ -6,6 +6,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev qt6-translations-l10n libicu-dev
   libarchive-dev libexpat1-dev
+  # The index of repeat searches: its store and its compression.
+  libsqlite3-dev libzstd-dev
   shared-mime-info adwaita-icon-theme fonts-dejavu-core xdg-utils locales
   # The extraction helper: its sandbox and its PDF library (MuPDF, static, with what it links).
   libseccomp-dev libmupdf-dev libmujs-dev libgumbo-dev libopenjp2-7-dev libjbig2dec0-dev libjpeg-dev

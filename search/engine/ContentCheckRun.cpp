@@ -16,9 +16,9 @@ constexpr unsigned kTakesPerYield = 16;
 ContentCheckRun::ContentCheckRun(dirreader::CBApiDir& reader, const SearchCriteria& criteria,
                                  CheckThreads threads, dirreader::EntrySink& output,
                                  WalkOrderBuffer::Limits limits, DocumentReaderFactory documents,
-                                 HitFollowUpFactory followUp)
-    : ContentCheckRun(reader, PrepareContent(criteria, std::move(documents)), threads, output, limits,
-                      std::move(followUp)) {}
+                                 HitFollowUpFactory followUp, std::shared_ptr<textindex::TextStore> index)
+    : ContentCheckRun(reader, PrepareContent(criteria, std::move(documents), std::move(index)), threads, output,
+                      limits, std::move(followUp)) {}
 
 ContentCheckRun::ContentCheckRun(dirreader::CBApiDir& reader, PreparedContent content, CheckThreads threads,
                                  dirreader::EntrySink& output, WalkOrderBuffer::Limits limits,

@@ -40,10 +40,12 @@ class ContentCheckRun : public dirreader::EntrySink {
   // Becomes the reader's entry sink until it is destroyed.
   // documents: where each scanner gets its reader of documents; none: the helper processes.
   // followUp: what the workers (or the inline check) do for each file that holds the text
-  // (HitFollowUp), with the reader of documents of their own scanner.
+  // (HitFollowUp), with the reader of documents of their own scanner. index: the store of extracted
+  // text the scanners consult (none: no index).
   ContentCheckRun(dirreader::CBApiDir& reader, const SearchCriteria& criteria, CheckThreads threads,
                   dirreader::EntrySink& output, WalkOrderBuffer::Limits limits = {},
-                  DocumentReaderFactory documents = {}, HitFollowUpFactory followUp = {});
+                  DocumentReaderFactory documents = {}, HitFollowUpFactory followUp = {},
+                  std::shared_ptr<textindex::TextStore> index = {});
   // With what the caller prepared from the criteria (and shares with its output).
   ContentCheckRun(dirreader::CBApiDir& reader, PreparedContent content, CheckThreads threads,
                   dirreader::EntrySink& output, WalkOrderBuffer::Limits limits = {}, HitFollowUpFactory followUp = {});

@@ -19,6 +19,7 @@
 #include "search/engine/HitFollowUp.h"
 #include "search/engine/StreamSearchSink.h"
 #include "search/engine/UnreadableCounts.h"
+#include "search/index/IndexedExtraction.h"
 
 namespace {
 
@@ -307,12 +308,11 @@ bool ContentScanner::ReadExtracted(int fd, uint64_t size, extract::Format format
       Yield();
       return Cancelled();
     });
-    if (extract::IsDocument(format)) {
-      outcome = m_documents->ReadDocument(fd, format, extract::TextPlace{}, sink);
-    } else {
-      outcome = extract::ReadArchive(fd, format, extraction.limits, extract::TextPlace{}, sink,
-                                     extraction.options.documents ? m_documents.get() : nullptr, m_cancelFlag);
-    }
+    const textindex::ExtractionRequest request{fd, format, m_entry ? platform::AfterLastSeparator(m_entry->path) : "",
+                                               &extraction.limits,
+                                               extraction.options.documents ? m_documents.get() : nullptr,
+                                               m_cancelFlag};
+    outcome = textindex::ReadExtracted(extraction.index.get(), request, sink);
     found = sink.Found();
   }
   if (found) return true;

@@ -2,7 +2,8 @@
 
 #include "search/engine/FormSearcher.h"
 
-PreparedExtraction PrepareExtraction(const SearchCriteria& criteria, DocumentReaderFactory readers) {
+PreparedExtraction PrepareExtraction(const SearchCriteria& criteria, DocumentReaderFactory readers,
+                                     std::shared_ptr<textindex::TextStore> index) {
   if (!criteria.HasContentTest()) return {};
   if (!criteria.content.documents && !criteria.content.archives) return {};
   auto extraction = std::make_shared<Extraction>();
@@ -17,5 +18,6 @@ PreparedExtraction PrepareExtraction(const SearchCriteria& criteria, DocumentRea
     if (!extraction->options.archives) return {};
   }
   extraction->readers = std::move(readers);
+  extraction->index = std::move(index);
   return extraction;
 }

@@ -10,6 +10,10 @@
 #include "search/engine/SearchCriteria.h"
 #include "search/engine/TextMatcher.h"
 
+namespace textindex {
+class TextStore;
+}
+
 // Makes the reader of documents of one scanner (one per worker thread, made when its first
 // document comes). cancel, when set, ends a reading at once. Null: documents are not read.
 using DocumentReaderFactory =
@@ -24,9 +28,11 @@ struct Extraction {
   std::shared_ptr<const TextMatcher> text;  // the search of extracted text; null: none
   DocumentReaderFactory readers;
   extract::ArchiveLimits limits;
+  std::shared_ptr<textindex::TextStore> index;  // the store of extracted text; none: no index
 };
 using PreparedExtraction = std::shared_ptr<const Extraction>;
 
 // None when the criteria have no content test (a name-only search opens nothing) or look into
-// neither documents nor archives.
-PreparedExtraction PrepareExtraction(const SearchCriteria& criteria, DocumentReaderFactory readers);
+// neither documents nor archives. index: the store consulted before a document or an archive is read.
+PreparedExtraction PrepareExtraction(const SearchCriteria& criteria, DocumentReaderFactory readers,
+                                     std::shared_ptr<textindex::TextStore> index = {});

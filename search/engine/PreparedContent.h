@@ -11,5 +11,7 @@ struct PreparedContent {
   PreparedExtraction extraction;   // none: documents and archives are their bytes
 };
 
-// readers: where each scanner gets its reader of documents; none: the helper processes.
-PreparedContent PrepareContent(const SearchCriteria& criteria, DocumentReaderFactory readers = {});
+// readers: where each scanner gets its reader of documents; none: the helper processes. index: the
+// store of extracted text the run consults (none: no index).
+PreparedContent PrepareContent(const SearchCriteria& criteria, DocumentReaderFactory readers = {},
+                               std::shared_ptr<textindex::TextStore> index = {});

@@ -15,6 +15,7 @@
 
 #include "platform/core/DirSearch.h"
 #include "platform/core/PathSplit.h"
+#include "search/index/IndexedExtraction.h"
 #include "search/places/HitWalk.h"
 #include "search/places/LineCut.h"
 #include "search/places/LineTracker.h"
@@ -227,13 +228,10 @@ PlaceOutcome PlaceFinder::FindExtracted(int fd, extract::Format format, const st
   StreamPlaces streams(s.search.get(), extraction.text.get(), s.mode, s.options, outlet, cancel);
   extract::DocumentReader* documents = extraction.options.documents ? s.documents : nullptr;
   extract::ReadOutcome read = extract::ReadOutcome::NotOurs;
-  if (document) {
-    if (!documents) return PlaceOutcome::Done;
-    read = documents->ReadDocument(fd, format, extract::TextPlace{}, streams);
-  } else {
-    read = extract::ReadArchive(fd, format, extraction.limits, extract::TextPlace{}, streams, documents, cancel,
-                               platform::AfterLastSeparator(path));
-  }
+  if (document && !documents) return PlaceOutcome::Done;
+  const textindex::ExtractionRequest request{fd, format, platform::AfterLastSeparator(path), &extraction.limits,
+                                             documents, cancel};
+  read = textindex::ReadExtracted(extraction.index.get(), request, streams);
   if (readOutcome) *readOutcome = read;
   if (cancel && cancel->load(std::memory_order_relaxed)) return PlaceOutcome::Cancelled;
   if (outlet.More()) return PlaceOutcome::MorePlaces;

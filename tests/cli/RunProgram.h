@@ -9,12 +9,44 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 extern char** environ;
 
 namespace clitest {
+
+// The program's cache folder ($XDG_CACHE_HOME, where its index lives): a temporary folder of this
+// test process, removed when it ends, so that no test writes into the user's cache. A test may set
+// its own.
+inline std::string& CacheHome() {
+  struct Made {
+    std::string path;
+    Made() {
+      char name[] = "/tmp/dateisuche-cli-test.XXXXXX";
+      if (mkdtemp(name)) path = name;
+    }
+    ~Made() {
+      std::error_code ignored;
+      if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+  };
+  static Made made;
+  static std::string home = made.path;
+  return home;
+}
+
+// The test's environment with XDG_CACHE_HOME set to CacheHome().
+inline std::vector<std::string> ProgramEnvironment() {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "XDG_CACHE_HOME=", 15) != 0) env.emplace_back(*e);
+  env.push_back("XDG_CACHE_HOME=" + CacheHome());
+  return env;
+}
 
 struct Result {
   int status = -1;  // the exit status; -1 when the program was killed by a signal
@@ -66,7 +98,11 @@ inline Started StartProgram(const std::vector<std::string>& args, SigPipe sigpip
   std::vector<char*> argv;
   for (auto& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
-  int spawned = posix_spawn(&s.pid, all[0].c_str(), &actions, &attr, argv.data(), environ);
+  std::vector<std::string> env = ProgramEnvironment();
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  int spawned = posix_spawn(&s.pid, all[0].c_str(), &actions, &attr, argv.data(), envp.data());
   if (sigpipe == SigPipe::Ignored) sigaction(SIGPIPE, &old, nullptr);
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
