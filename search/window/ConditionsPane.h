@@ -35,9 +35,9 @@ class ConditionsPane : public QGroupBox {
   QLineEdit* MinSize() const { return m_minSize; }
   QLineEdit* MaxSize() const { return m_maxSize; }
   QLineEdit* SkipFolders() const { return m_skipFolders; }
-  // In the order of the keyboard.
+  // In the order of the keyboard: the two days, the two sizes, the folders.
   std::array<QLineEdit*, 5> Fields() const {
-    return {m_changedFrom, m_minSize, m_changedBefore, m_maxSize, m_skipFolders};
+    return {m_changedFrom, m_changedBefore, m_minSize, m_maxSize, m_skipFolders};
   }
   // The caption before a field ("Geändert ab"), as a message names it.
   static QString Caption(const QLineEdit* field);
