@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,6 +18,8 @@
 #include "recent/QtMenuArray.h"
 #include "search/results/ResultList.h"
 #include "search/window/ApiDirView.h"
+#include "search/window/Conditions.h"
+#include "search/window/ConditionsPane.h"
 #include "search/window/DesignApply.h"
 #include "search/window/PaneButton.h"
 #include "search/window/PictureBox.h"
@@ -112,6 +115,8 @@ void F_SONDRL::CreateControls() {
   design(m_cmdS, "cmdS");
   m_cmdPlaces = new window::PaneButton(m_C2);
   design(m_cmdPlaces, "cmdPlaces");
+  m_cmdConditions = new window::PaneButton(m_C2);
+  design(m_cmdConditions, "cmdConditions");
   // The directory reader shows nothing at run time but its picture.
   m_AD = std::make_unique<dirreader::CBApiDir>();
   m_AD->ReadProperties(ControlDesign(m_design, "AD"));
@@ -134,6 +139,16 @@ void F_SONDRL::CreateControls() {
   design(m_imgE, "imgE");
   // The preview pane shares the list's place in the frame.
   m_places = std::make_unique<window::PlacesPreview>(this, lvErg(), m_cmdPlaces);
+  // The pane of further conditions lies below the input frame; its note beside the status line.
+  // Its fields follow the button frame's buttons with the keyboard.
+  m_contDesignTop = m_Cont->y();
+  m_conditions = std::make_unique<window::Conditions>(this, m_cmdConditions, m_Cont);
+  QWidget* before = m_cmdConditions;
+  for (QWidget* field : m_conditions->Pane()->Fields()) {
+    setTabOrder(before, field);
+    before = field;
+  }
+  connect(m_conditions.get(), &window::Conditions::LayoutChanged, this, &F_SONDRL::ConditionsLayoutChanged);
 
   // Popup of the recent folders: the design holds its first element; the others are loaded by FM.
   m_mnuPOP = new QMenu(this);

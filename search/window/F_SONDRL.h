@@ -40,6 +40,7 @@ class ListView;
 }
 namespace window {
 class ApiDirView;
+class Conditions;
 class PictureBox;
 class PlacesPreview;
 class StatusLine;
@@ -134,12 +135,15 @@ class F_SONDRL : public QWidget, private dirreader::EntrySink {
   QPushButton* cmdS() const { return m_cmdS; }
   // Shows or hides the preview pane "Fundstellen".
   QPushButton* cmdPlaces() const { return m_cmdPlaces; }
+  // Shows or hides the pane "Weitere Bedingungen".
+  QPushButton* cmdConditions() const { return m_cmdConditions; }
   QLabel* Image1() const { return m_Image1; }
   dirreader::CBApiDir& AD() const { return *m_AD; }
   // The reader's picture in the button frame.
   window::ApiDirView* ADView() const { return m_ADView; }
   ResultList& Results() const { return *m_results; }
   window::PlacesPreview& Places() const { return *m_places; }
+  window::Conditions& Conditions() const { return *m_conditions; }
   platform::ListView* lvErg() const;
   window::StatusLine* lblStat() const { return m_lblStat; }
   QLabel* imgE() const { return m_imgE; }
@@ -170,13 +174,18 @@ class F_SONDRL : public QWidget, private dirreader::EntrySink {
   void C1_Resize();
   void Cont_Resize();
   void RestoreIfMaximizedCollapsed();
+  // The inner height below which the window does not go in its present form (pixels).
+  int MinimumInnerHeight() const;
   void UpdateMinimumSize();
+  // The height the pane "Weitere Bedingungen" adds to every form of the window while it is shown
+  // (pixels; 0 while hidden), and what the window does when the pane or its note come or go.
+  int ConditionsRoom() const;
+  void ConditionsLayoutChanged();
   // The check boxes and the option buttons, row by row, left to right.
   std::array<std::vector<QWidget*>, 3> OptionRows() const;
   void SpaceOptionRows();
   void MeasureFrame();
   double OuterWidthTwips() const;
-  double OuterHeightTwips() const;
 
   // One search: the reader's walk with the run's content check. Returns why the run stopped short
   // of searching everything (empty when it did not, or when it was stopped).
@@ -221,6 +230,7 @@ class F_SONDRL : public QWidget, private dirreader::EntrySink {
   QPushButton* m_cmdNew = nullptr;
   QPushButton* m_cmdS = nullptr;
   QPushButton* m_cmdPlaces = nullptr;
+  QPushButton* m_cmdConditions = nullptr;
   QLabel* m_Image1 = nullptr;
   std::unique_ptr<dirreader::CBApiDir> m_AD;
   window::ApiDirView* m_ADView = nullptr;
@@ -231,6 +241,7 @@ class F_SONDRL : public QWidget, private dirreader::EntrySink {
   std::unique_ptr<QtMenuArray> m_mnuPat;
   std::unique_ptr<LastFileMenu> m_FM;
   std::unique_ptr<window::PlacesPreview> m_places;
+  std::unique_ptr<window::Conditions> m_conditions;
 
   // Run state.
   int32_t m_CompareMode = 1;  // of the last run
@@ -264,6 +275,10 @@ class F_SONDRL : public QWidget, private dirreader::EntrySink {
   int m_nonClientWidth = kNominalNonClientWidth;
   bool m_frameMeasured = false;
   bool m_arranging = false;
+  // The results frame's place in the design, and the room of the conditions pane the window's
+  // height holds now (pixels).
+  int m_contDesignTop = 0;
+  int m_conditionsRoomHeld = 0;
 
   // Set at load.
   int16_t m_IsMainWindow = 0;

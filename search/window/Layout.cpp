@@ -13,6 +13,8 @@
 
 #include "lineinput/CBLineIn.h"
 #include "platform/gui/ListView.h"
+#include "search/window/Conditions.h"
+#include "search/window/ConditionsPane.h"
 #include "search/window/F_SONDRL.h"
 #include "search/window/PictureBox.h"
 #include "search/window/PlacesPreview.h"
@@ -33,6 +35,12 @@ constexpr double kExpandedInnerHeight = 6420;
 
 // Between a check box or option button and the one to its right that its caption pushed along.
 constexpr double kOptionGap = 120;
+
+// The pane "Weitere Bedingungen": its height (more where the window's font needs it), and the gap
+// between the input frame and the pane, and between the pane and the results frame, as between
+// the input frame and the results frame without it.
+constexpr double kConditionsHeight = 1500;
+constexpr double kFrameGap = 48;
 
 // Sets a width or height unless the platform would refuse it.
 void SetWidth(QWidget* w, int width) {
@@ -69,14 +77,38 @@ double F_SONDRL::MinimumWidthTwips() const {
 }
 
 double F_SONDRL::OuterWidthTwips() const { return PixelsToTwipsX(width()) + m_nonClientWidth; }
-double F_SONDRL::OuterHeightTwips() const { return PixelsToTwipsY(height()) + m_nonClientHeight; }
+
+int F_SONDRL::MinimumInnerHeight() const {
+  const double minHeight = m_resultsShown ? kMinHeightExpanded : kMinHeightCollapsed;
+  return TwipsToPixelsY(minHeight - m_nonClientHeight) + ConditionsRoom();
+}
 
 void F_SONDRL::UpdateMinimumSize() {
   // The window manager keeps the user above the minimum sizes, so the window does not snap back
   // after every drag; a re-layout enforces them as well.
-  const double minHeight = m_resultsShown ? kMinHeightExpanded : kMinHeightCollapsed;
-  setMinimumSize(TwipsToPixelsX(MinimumWidthTwips() - m_nonClientWidth),
-                 TwipsToPixelsY(minHeight - m_nonClientHeight));
+  setMinimumSize(TwipsToPixelsX(MinimumWidthTwips() - m_nonClientWidth), MinimumInnerHeight());
+}
+
+int F_SONDRL::ConditionsRoom() const {
+  const window::ConditionsPane* pane = m_conditions->Pane();
+  if (pane->isHidden()) return 0;
+  return std::max(TwipsToPixelsY(kConditionsHeight), pane->minimumSizeHint().height()) + TwipsToPixelsY(kFrameGap);
+}
+
+void F_SONDRL::ConditionsLayoutChanged() {
+  // The pane takes its room from no other control: every form of the window grows by it (a
+  // maximized or full-screen window keeps its size, and the list gives up the room).
+  const int room = ConditionsRoom();
+  const int grown = room - m_conditionsRoomHeld;
+  m_conditionsRoomHeld = room;
+  // Taken before the new minimum, which may already have made the window higher.
+  const int before = height();
+  UpdateMinimumSize();
+  const bool screenSized = windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+  if (grown != 0 && !screenSized) SetHeight(this, before + grown);
+  ArrangeWindow(ArrangeMode::Relayout);
+  // The note beside the status line may have come or gone in a frame of the same size.
+  Cont_Resize();
 }
 
 void F_SONDRL::MeasureFrame() {
@@ -104,8 +136,10 @@ void F_SONDRL::ArrangeWindow(ArrangeMode mode) {
     m_resultsShown = mode == ArrangeMode::Expand;
     m_places->SetWindowExpanded(m_resultsShown);
     UpdateMinimumSize();
-    const int inner = m_resultsShown ? TwipsToPixelsY(kExpandedInnerHeight)
-                                     : m_C1->y() + m_C1->height() + TwipsToPixelsY(kMargin);
+    m_conditionsRoomHeld = ConditionsRoom();
+    const int inner = (m_resultsShown ? TwipsToPixelsY(kExpandedInnerHeight)
+                                      : m_C1->y() + m_C1->height() + TwipsToPixelsY(kMargin)) +
+                      m_conditionsRoomHeld;
     // A maximized or full-screen window shows its results in the room it has: a new height
     // would take it out of that state (New search restores it before it collapses).
     const bool screenSized = windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
@@ -116,10 +150,16 @@ void F_SONDRL::ArrangeWindow(ArrangeMode mode) {
     m_arranging = true;
     if (OuterWidthTwips() < MinimumWidthTwips())
       SetWidth(this, TwipsToPixelsX(MinimumWidthTwips() - m_nonClientWidth));
-    const double minHeight = m_resultsShown ? kMinHeightExpanded : kMinHeightCollapsed;
-    if (OuterHeightTwips() < minHeight) SetHeight(this, TwipsToPixelsY(minHeight - m_nonClientHeight));
+    if (height() < MinimumInnerHeight()) SetHeight(this, MinimumInnerHeight());
     m_C2->move(width() - TwipsToPixelsX(kMargin) - m_C2->width(), m_C2->y());
     SetWidth(m_C1, m_C2->x() - TwipsToPixelsX(kMargin) - m_C1->x());
+    // The conditions pane, when shown, lies below the input and button frames, as wide as the
+    // results frame, which moves down by its room.
+    const int room = ConditionsRoom();
+    if (room > 0)
+      m_conditions->Pane()->setGeometry(m_Cont->x(), m_contDesignTop, width() - TwipsToPixelsX(kResultsSideMargins),
+                                        room - TwipsToPixelsY(kFrameGap));
+    m_Cont->move(m_Cont->x(), m_contDesignTop + room);
     SetWidth(m_Cont, width() - TwipsToPixelsX(kResultsSideMargins));
     SetHeight(m_Cont, height() - m_Cont->y());
     if (!isVisible()) {
@@ -146,7 +186,15 @@ void F_SONDRL::Cont_Resize() {
   // The picture sits in the lower right corner, over the status line: the line ends before it.
   m_imgE->move(m_Cont->width() - m_imgE->width(), m_Cont->height() - m_imgE->height());
   m_imgE->raise();
-  SetWidth(m_lblStat, m_imgE->x() - TwipsToPixelsX(kMargin) - m_lblStat->x());
+  // The note of conditions set in the hidden pane stands between the status line and the picture.
+  int statusEnd = m_imgE->x() - TwipsToPixelsX(kMargin);
+  window::StatusLine* note = m_conditions->Note();
+  if (!note->isHidden()) {
+    const int noteWidth = note->sizeHint().width();
+    note->setGeometry(statusEnd - noteWidth, m_lblStat->y(), noteWidth, m_lblStat->height());
+    statusEnd = note->x() - TwipsToPixelsX(kMargin);
+  }
+  SetWidth(m_lblStat, statusEnd - m_lblStat->x());
 }
 
 void F_SONDRL::RestoreIfMaximizedCollapsed() {

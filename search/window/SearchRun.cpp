@@ -17,6 +17,7 @@
 #include "search/engine/SearchCriteria.h"
 #include "search/engine/SearchRequest.h"
 #include "search/results/ResultList.h"
+#include "search/window/Conditions.h"
 #include "search/window/F_SONDRL.h"
 #include "search/window/LineText.h"
 #include "search/window/PlacesPreview.h"
@@ -39,6 +40,10 @@ void F_SONDRL::cmdStart_Click() {
   // Enter in an input line presses Start from code, also while a run is going on (through a
   // yield); a run never starts inside another.
   if (m_running) return;
+  // The pane "Weitere Bedingungen": a value it cannot read is named in a message, and nothing runs.
+  std::optional<dirreader::EntryFilter> filter = m_conditions->FilterForRun();
+  if (!filter) return;
+  m_AD->SetEntryFilter(std::move(*filter));
   m_running = true;
   m_cancelRequested = false;
 

@@ -14,6 +14,7 @@
 #include "recent/QtMenuArray.h"
 #include "search/app/AppPaths.h"
 #include "search/results/ResultList.h"
+#include "search/window/Conditions.h"
 #include "search/window/F_SONDRL.h"
 #include "search/window/LineText.h"
 #include "search/window/PictureBox.h"
@@ -89,6 +90,7 @@ void F_SONDRL::Load() {
   LoadTextHistory();
   LoadLastInputs();
   m_places->LoadSettings(m_SettingsIniFile);
+  m_conditions->LoadSettings(m_SettingsIniFile);
 
   const std::string folder = StripQuotes(m_options.commandLine, 3);
   if (FolderExists(folder)) window::SetPathText(m_txtpat, folder);
@@ -99,6 +101,7 @@ void F_SONDRL::QueryUnload() {
   SaveTextHistory();
   SaveLastInputs();
   m_places->SaveSettings(m_SettingsIniFile);
+  m_conditions->SaveSettings(m_SettingsIniFile);
   m_settingsSaved = true;
 }
 

@@ -19,6 +19,7 @@
 #include "dirreader/CBApiDir.h"
 #include "recent/QtMenuArray.h"
 #include "search/window/ApiDirView.h"
+#include "search/window/Conditions.h"
 #include "search/window/WindowDesign.h"
 
 #include "search/window/F_SONDRL.h"
@@ -208,34 +209,100 @@ TEST_F(LayoutTest, TheDirectoryReaderShowsItsPictureAtItsOwnSize) {
 
 // The small buttons that show or hide a pane sit in a row below the pictures of the button frame:
 // each lies within the frame and covers no other control of it, and a pressed one looks pressed.
-TEST_F(LayoutTest, ThePaneButtonCoversNothingAndShowsWhenItIsPressed) {
+TEST_F(LayoutTest, ThePaneButtonsCoverNothingAndShowWhenTheyArePressed) {
   F_SONDRL& w = Window();
-  QPushButton* button = w.cmdPlaces();
-  ASSERT_EQ(button->parentWidget(), w.C2());
-  EXPECT_TRUE(w.C2()->rect().contains(button->geometry()));
-  for (QWidget* other : w.C2()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    if (other == button || !other->isVisible()) continue;
-    SCOPED_TRACE(other->objectName().toStdString());
-    EXPECT_FALSE(other->geometry().intersects(button->geometry()));
-  }
-  EXPECT_FALSE(button->geometry().intersects(w.ADView()->geometry())) << "the reader's folder picture";
-  EXPECT_FALSE(button->geometry().intersects(w.Image1()->geometry()));
-
-  // Pressed, most of the button changes colour: the state shows at a glance, not as a shade.
-  ASSERT_TRUE(button->isCheckable());
-  button->setChecked(false);
-  const QImage up = button->grab().toImage();
-  button->setChecked(true);
-  const QImage down = button->grab().toImage();
-  ASSERT_EQ(up.size(), down.size());
-  int changed = 0;
-  for (int y = 0; y < up.height(); ++y)
-    for (int x = 0; x < up.width(); ++x) {
-      const QColor a = up.pixelColor(x, y), b = down.pixelColor(x, y);
-      changed += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 120;
+  for (QPushButton* button : {w.cmdPlaces(), w.cmdConditions()}) {
+    SCOPED_TRACE(button->objectName().toStdString());
+    ASSERT_EQ(button->parentWidget(), w.C2());
+    EXPECT_TRUE(w.C2()->rect().contains(button->geometry()));
+    for (QWidget* other : w.C2()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (other == button || !other->isVisible()) continue;
+      SCOPED_TRACE(other->objectName().toStdString());
+      EXPECT_FALSE(other->geometry().intersects(button->geometry()));
     }
-  EXPECT_GT(changed * 2, up.width() * up.height()) << changed << " of " << up.width() * up.height();
-  button->setChecked(false);
+    EXPECT_FALSE(button->geometry().intersects(w.ADView()->geometry())) << "the reader's folder picture";
+    EXPECT_FALSE(button->geometry().intersects(w.Image1()->geometry()));
+
+    // Pressed, most of the button changes colour: the state shows at a glance, not as a shade.
+    ASSERT_TRUE(button->isCheckable());
+    button->setChecked(false);
+    const QImage up = button->grab().toImage();
+    button->setChecked(true);
+    const QImage down = button->grab().toImage();
+    ASSERT_EQ(up.size(), down.size());
+    int changed = 0;
+    for (int y = 0; y < up.height(); ++y)
+      for (int x = 0; x < up.width(); ++x) {
+        const QColor a = up.pixelColor(x, y), b = down.pixelColor(x, y);
+        changed += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 120;
+      }
+    EXPECT_GT(changed * 2, up.width() * up.height()) << changed << " of " << up.width() * up.height();
+    button->setChecked(false);
+  }
+}
+
+// The pane "Weitere Bedingungen" lies below the input and button frames and above the results
+// frame, covering none of them nor any of their controls, with its own controls inside it and
+// apart. Shown, it makes every height of the window 1548 twips more (pane 1500, gap 48): the
+// collapsed form, the expanded form and both minimums; hidden, they are as before.
+TEST_F(LayoutTest, TheConditionsPaneCoversNoControlAndEveryHeightGrowsByItsRoom) {
+  F_SONDRL& w = Window();
+  QWidget* pane = w.findChild<QWidget*>("Bedingungen");
+  ASSERT_NE(pane, nullptr);
+  const int room = PxY(1500) + PxY(48);
+  ASSERT_GE(PxY(1500), pane->minimumSizeHint().height()) << "the window's font needs more than the design";
+  struct Form {
+    ArrangeMode mode;
+    double minHeight;
+  } forms[] = {{ArrangeMode::Collapse, 2628}, {ArrangeMode::Expand, 3912}};
+  for (const Form& form : forms) {
+    SCOPED_TRACE(static_cast<int>(form.mode));
+    w.Conditions().SetWanted(false);
+    w.ArrangeWindow(form.mode);
+    Settle();
+    const int height = w.height(), minimum = w.minimumHeight();
+    EXPECT_EQ(minimum, PxY(form.minHeight - w.NonClientHeight()));
+    w.Conditions().SetWanted(true);
+    Settle();
+    EXPECT_EQ(w.height(), height + room);
+    EXPECT_EQ(w.minimumHeight(), minimum + room);
+    w.ArrangeWindow(form.mode);  // Start and New search give the form its height with the pane
+    Settle();
+    EXPECT_EQ(w.height(), height + room);
+    w.resize(100, 40);
+    Settle();
+    EXPECT_EQ(w.height(), minimum + room) << "the minimum holds";
+    EXPECT_GE(pane->width(), pane->minimumSizeHint().width()) << "the narrowest window cuts no caption";
+    w.ArrangeWindow(form.mode);
+    Settle();
+    ExpectFramesFollow(w);
+
+    ASSERT_TRUE(pane->isVisible());
+    EXPECT_EQ(pane->geometry(), QRect(w.Cont()->x(), PxY(2280), w.Cont()->width(), PxY(1500)));
+    EXPECT_EQ(w.Cont()->y(), PxY(2280) + room);
+    for (QWidget* frame : {static_cast<QWidget*>(w.C1()), static_cast<QWidget*>(w.C2()),
+                           static_cast<QWidget*>(w.Cont())}) {
+      SCOPED_TRACE(frame->objectName().toStdString());
+      EXPECT_FALSE(frame->geometry().intersects(pane->geometry()));
+    }
+    const QList<QWidget*> own = pane->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(own.size(), 10) << "five captions and five fields";
+    for (QWidget* control : own) {
+      SCOPED_TRACE(control->objectName().toStdString());
+      EXPECT_TRUE(pane->rect().contains(control->geometry()));
+      for (QWidget* other : own) {
+        if (other != control) {
+          EXPECT_FALSE(other->geometry().intersects(control->geometry()));
+        }
+      }
+    }
+
+    w.Conditions().SetWanted(false);
+    Settle();
+    EXPECT_EQ(w.height(), height);
+    EXPECT_EQ(w.minimumHeight(), minimum);
+    EXPECT_EQ(w.Cont()->y(), PxY(2280));
+  }
 }
 
 // "Geändert am" shows its whole "DD-MM-YYYY  HH:NN:SS" within the column.
@@ -353,6 +420,7 @@ TEST_F(LayoutTest, ControlsCarryTheirStoredDesign) {
       {w.cmdNew(), w.C2(), {60, 900, 1452, 372}, "&Neue Suche"},
       {w.cmdS(), w.C2(), {1140, 1440, 375, 315}, "S"},
       {w.cmdPlaces(), w.C2(), {60, 1860, 255, 255}, "F"},
+      {w.cmdConditions(), w.C2(), {375, 1860, 255, 255}, "B"},
       {w.Image1(), w.C2(), {540, 1320, 480, 480}, nullptr},
       {w.txtFnam(), w.C1(), {60, 60, -1, -1}, nullptr},
       {w.txtpat(), w.C1(), {60, 420, -1, -1}, nullptr},
