@@ -43,7 +43,6 @@ void F_SONDRL::cmdStart_Click() {
   // The pane "Weitere Bedingungen": a value it cannot read is named in a message, and nothing runs.
   std::optional<dirreader::EntryFilter> filter = m_conditions->FilterForRun();
   if (!filter) return;
-  m_AD->SetEntryFilter(std::move(*filter));
   m_running = true;
   m_cancelRequested = false;
 
@@ -61,6 +60,7 @@ void F_SONDRL::cmdStart_Click() {
   request.patterns = pattern;
   request.folder = folder;
   request.includeSubfolders = m_chkSubDir->isChecked();
+  request.filter = std::move(*filter);
   request.text = m_txtsfor->Text().toUtf8().toStdString();
   request.textMode = static_cast<TextMode>(SelectedOption());
   request.caseSensitive = m_chkBin->isChecked();
