@@ -40,29 +40,41 @@ std::string JsonPathKey(const std::string& path) {
 
 // Where a place is, for people: the path, then each archive member after " › " (outermost first),
 // then the page, slide (and its notes) or sheet in parentheses: "a.zip › 2026/mahnung.txt",
-// "b.pdf (page 3)", "c.pptx (slide 2, notes)", "c.xlsx (sheet Kosten, cell B12)".
+// "b.pdf (page 3)", "c.pptx (slide 2, notes)", "c.xlsx (sheet Kosten, cell B12)". A member inside
+// a document comes after the document's parentheses.
 std::string WherePrefix(const std::string& path, const extract::TextPlace& where, bool color) {
   std::string out;
   if (color) out += kColorPath;
   AppendVisibleName(out, path);
-  for (const std::string& member : where.members) {
-    out += " \xE2\x80\xBA ";
-    AppendVisibleName(out, member);
-  }
   std::string inside;
-  if (where.page) inside += "page " + std::to_string(where.page);
-  if (where.slide) inside += "slide " + std::to_string(where.slide);
-  if (where.notes) inside += where.slide ? ", notes" : "notes";
-  if (!where.sheet.empty()) {
-    inside += "sheet ";
-    AppendVisibleName(inside, where.sheet);
-  }
-  if (!where.cell.empty()) {
+  auto closeInside = [&] {
+    if (!inside.empty()) out += " (" + inside + ")";
+    inside.clear();
+  };
+  for (const extract::PlaceStep& step : where) {
+    if (step.kind == extract::PlaceKind::Member) {
+      closeInside();
+      out += " \xE2\x80\xBA ";
+      AppendVisibleName(out, step.name);
+      continue;
+    }
     if (!inside.empty()) inside += ", ";
-    inside += "cell ";
-    AppendVisibleName(inside, where.cell);
+    switch (step.kind) {
+      case extract::PlaceKind::Page: inside += "page " + std::to_string(step.number); break;
+      case extract::PlaceKind::Slide: inside += "slide " + std::to_string(step.number); break;
+      case extract::PlaceKind::Notes: inside += "notes"; break;
+      case extract::PlaceKind::Sheet:
+        inside += "sheet ";
+        AppendVisibleName(inside, step.name);
+        break;
+      case extract::PlaceKind::Cell:
+        inside += "cell ";
+        AppendVisibleName(inside, step.name);
+        break;
+      case extract::PlaceKind::Member: break;
+    }
   }
-  if (!inside.empty()) out += " (" + inside + ")";
+  closeInside();
   if (color) out += kColorOff;
   return out;
 }
@@ -71,23 +83,30 @@ void AppendJsonPlace(std::string& out, const std::string& pathKey, const places:
   out += '{';
   out += pathKey;
   const extract::TextPlace& where = place.where;
-  if (!where.members.empty()) {
-    // As paths: a chain with a name that is not UTF-8 comes as "members_base64", every name in
-    // base64.
-    const bool utf8 = std::all_of(where.members.begin(), where.members.end(),
-                                  [](const std::string& member) { return IsUtf8(member); });
-    out += utf8 ? ",\"members\":[" : ",\"members_base64\":[";
-    for (size_t i = 0; i < where.members.size(); ++i) {
-      if (i > 0) out += ',';
-      AppendJsonString(out, utf8 ? where.members[i] : Base64(where.members[i]));
+  // The members as paths: a chain with a name that is not UTF-8 comes as "members_base64", every
+  // name in base64. The document's own steps follow them.
+  const bool utf8 = std::all_of(where.begin(), where.end(), [](const extract::PlaceStep& step) {
+    return step.kind != extract::PlaceKind::Member || IsUtf8(step.name);
+  });
+  bool inMember = false;
+  std::string document;
+  for (const extract::PlaceStep& step : where) {
+    switch (step.kind) {
+      case extract::PlaceKind::Member:
+        out += inMember ? "," : utf8 ? ",\"members\":[" : ",\"members_base64\":[";
+        inMember = true;
+        if (utf8) AppendJsonString(out, step.name);
+        else AppendJsonString(out, Base64(step.name));
+        break;
+      case extract::PlaceKind::Page: document += ",\"page\":", AppendNumber(document, step.number); break;
+      case extract::PlaceKind::Slide: document += ",\"slide\":", AppendNumber(document, step.number); break;
+      case extract::PlaceKind::Notes: document += ",\"notes\":true"; break;
+      case extract::PlaceKind::Sheet: document += ",\"sheet\":", AppendJsonString(document, step.name); break;
+      case extract::PlaceKind::Cell: document += ",\"cell\":", AppendJsonString(document, step.name); break;
     }
-    out += ']';
   }
-  if (where.page) out += ",\"page\":", AppendNumber(out, where.page);
-  if (where.slide) out += ",\"slide\":", AppendNumber(out, where.slide);
-  if (where.notes) out += ",\"notes\":true";
-  if (!where.sheet.empty()) out += ",\"sheet\":", AppendJsonString(out, where.sheet);
-  if (!where.cell.empty()) out += ",\"cell\":", AppendJsonString(out, where.cell);
+  if (inMember) out += ']';
+  out += document;
   if (place.line) out += ",\"line\":", AppendNumber(out, *place.line);
   if (place.offset) out += ",\"offset\":", AppendNumber(out, *place.offset);
   if (byteList) {

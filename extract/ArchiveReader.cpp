@@ -68,21 +68,20 @@ class ArchiveWalk {
     auto top = ArchiveSource::OnFd(fd, ReadersOf(format));
     if (!top) return ReadOutcome::Damaged;
     m_top = top.get();
-    ReadLevel(*top, 1, outer.members, RawMemberName(fileName));
+    ReadLevel(*top, 1, outer, RawMemberName(fileName));
     if (m_end) return *m_end;
     return m_trouble;
   }
 
  private:
   // Each returns false once the whole walk ends (m_end is set).
-  bool ReadLevel(ArchiveSource& source, unsigned depth, const std::vector<std::string>& chain,
-                 const std::string& rawName);
-  bool ReadMember(archive* a, unsigned depth, std::vector<std::string> chain);
-  bool StreamPlain(archive* a, const std::vector<std::string>& chain, const std::string& head, uint64_t& memberOut);
-  bool OpenStreamed(archive* a, unsigned depth, const std::vector<std::string>& chain, const std::string& head,
-                    const FormatRow& row, uint64_t& memberOut);
-  bool OpenSpooled(archive* a, unsigned depth, const std::vector<std::string>& chain, const std::string& head,
-                   uint64_t& memberOut);
+  // level: the place of the archive being read; a member's place is one step further in.
+  bool ReadLevel(ArchiveSource& source, unsigned depth, const TextPlace& level, const std::string& rawName);
+  bool ReadMember(archive* a, unsigned depth, const TextPlace& place);
+  bool StreamPlain(archive* a, const TextPlace& place, const std::string& head, uint64_t& memberOut);
+  bool OpenStreamed(archive* a, unsigned depth, const TextPlace& place, const std::string& head, const FormatRow& row,
+                    uint64_t& memberOut);
+  bool OpenSpooled(archive* a, unsigned depth, const TextPlace& place, const std::string& head, uint64_t& memberOut);
   bool StreamSpool(const MemberSpool& spool, const TextPlace& place);
 
   // Bytes out of a member: > 0 read, 0 its end, -1 an error (the member is damaged, or m_end is
@@ -98,12 +97,6 @@ class ArchiveWalk {
   void Note(ReadOutcome trouble) {
     if (m_trouble == ReadOutcome::Read) m_trouble = trouble;
   }
-  TextPlace Place(const std::vector<std::string>& chain) const {
-    TextPlace place;
-    place.members = chain;
-    return place;
-  }
-
   const ArchiveLimits& m_limits;
   ContentSink& m_sink;
   DocumentReader* m_documents;
@@ -142,7 +135,7 @@ ssize_t ArchiveWalk::ReadData(archive* a, char* buffer, size_t size, uint64_t& m
   return n;
 }
 
-bool ArchiveWalk::ReadLevel(ArchiveSource& source, unsigned depth, const std::vector<std::string>& chain,
+bool ArchiveWalk::ReadLevel(ArchiveSource& source, unsigned depth, const TextPlace& level,
                             const std::string& rawName) {
   archive* a = source.Get();
   archive_entry* entry = nullptr;
@@ -162,13 +155,12 @@ bool ArchiveWalk::ReadLevel(ArchiveSource& source, unsigned depth, const std::ve
       Note(ReadOutcome::Encrypted);
       continue;
     }
-    std::vector<std::string> memberChain = chain;
-    memberChain.push_back(archive_format(a) == ARCHIVE_FORMAT_RAW ? rawName : EntryName(entry));
-    if (!ReadMember(a, depth, std::move(memberChain))) return false;
+    const std::string name = archive_format(a) == ARCHIVE_FORMAT_RAW ? rawName : EntryName(entry);
+    if (!ReadMember(a, depth, level.Then(PlaceStep::Member(name)))) return false;
   }
 }
 
-bool ArchiveWalk::ReadMember(archive* a, unsigned depth, std::vector<std::string> chain) {
+bool ArchiveWalk::ReadMember(archive* a, unsigned depth, const TextPlace& place) {
   uint64_t memberOut = 0;
   std::string head;
   char buffer[kHeadBytes];
@@ -177,7 +169,7 @@ bool ArchiveWalk::ReadMember(archive* a, unsigned depth, std::vector<std::string
     if (n < 0) {
       if (m_end) return false;
       // What was read before the damage still counts.
-      if (!head.empty() && (!m_sink.Begin(StreamKind::Bytes, Place(chain)) || !m_sink.Data(head) || !m_sink.End()))
+      if (!head.empty() && (!m_sink.Begin(StreamKind::Bytes, place) || !m_sink.Data(head) || !m_sink.End()))
         return Stop();
       return true;
     }
@@ -189,19 +181,18 @@ bool ArchiveWalk::ReadMember(archive* a, unsigned depth, std::vector<std::string
   const FormatRow& row = RowOf(SniffHead(head));
   switch (row.kind) {
     case FormatKind::Archive:
-      if (NeedsSeeking(row.members)) return OpenSpooled(a, depth, chain, head, memberOut);
-      return OpenStreamed(a, depth, chain, head, row, memberOut);
+      if (NeedsSeeking(row.members)) return OpenSpooled(a, depth, place, head, memberOut);
+      return OpenStreamed(a, depth, place, head, row, memberOut);
     case FormatKind::Document:
-      return OpenSpooled(a, depth, chain, head, memberOut);
+      return OpenSpooled(a, depth, place, head, memberOut);
     case FormatKind::Plain:
       break;
   }
-  return StreamPlain(a, chain, head, memberOut);
+  return StreamPlain(a, place, head, memberOut);
 }
 
-bool ArchiveWalk::StreamPlain(archive* a, const std::vector<std::string>& chain, const std::string& head,
-                              uint64_t& memberOut) {
-  if (!m_sink.Begin(StreamKind::Bytes, Place(chain))) return Stop();
+bool ArchiveWalk::StreamPlain(archive* a, const TextPlace& place, const std::string& head, uint64_t& memberOut) {
+  if (!m_sink.Begin(StreamKind::Bytes, place)) return Stop();
   if (!head.empty() && !m_sink.Data(head)) return Stop();
   std::vector<char> buffer(kPieceBytes);
   for (;;) {
@@ -213,8 +204,8 @@ bool ArchiveWalk::StreamPlain(archive* a, const std::vector<std::string>& chain,
   return m_sink.End() || Stop();
 }
 
-bool ArchiveWalk::OpenStreamed(archive* a, unsigned depth, const std::vector<std::string>& chain,
-                               const std::string& head, const FormatRow& row, uint64_t& memberOut) {
+bool ArchiveWalk::OpenStreamed(archive* a, unsigned depth, const TextPlace& place, const std::string& head,
+                               const FormatRow& row, uint64_t& memberOut) {
   if (depth + 1 > m_limits.depth) return End(ReadOutcome::TooLarge);
   // What is pulled from the member while it is probed is kept and handed again to the reader.
   std::string kept = head;
@@ -256,11 +247,11 @@ bool ArchiveWalk::OpenStreamed(archive* a, unsigned depth, const std::vector<std
     Note(ReadOutcome::Damaged);
     return true;
   }
-  return ReadLevel(*inner, depth + 1, chain, RawMemberName(chain.back()));
+  return ReadLevel(*inner, depth + 1, place, RawMemberName(place.Name(PlaceKind::Member)));
 }
 
-bool ArchiveWalk::OpenSpooled(archive* a, unsigned depth, const std::vector<std::string>& chain,
-                              const std::string& head, uint64_t& memberOut) {
+bool ArchiveWalk::OpenSpooled(archive* a, unsigned depth, const TextPlace& place, const std::string& head,
+                              uint64_t& memberOut) {
   MemberSpool spool;
   if (!spool.Ok() || !spool.Append(head)) {
     Note(ReadOutcome::Damaged);
@@ -288,10 +279,9 @@ bool ArchiveWalk::OpenSpooled(archive* a, unsigned depth, const std::vector<std:
       Note(ReadOutcome::Damaged);
       return true;
     }
-    return ReadLevel(*inner, depth + 1, chain, RawMemberName(chain.back()));
+    return ReadLevel(*inner, depth + 1, place, RawMemberName(place.Name(PlaceKind::Member)));
   }
   // A document: its bytes as stored (byte lists and every text form search them), then its text.
-  TextPlace place = Place(chain);
   if (!StreamSpool(spool, place)) return false;
   if (!m_documents) return true;
   StopWatchSink watch(m_sink);

@@ -30,8 +30,8 @@ inline constexpr uint32_t kDocumentSeconds = 30;
 class DocumentReader {
  public:
   virtual ~DocumentReader() = default;
-  // Streams the document's text to sink, each stream at `place` refined by its page, slide or
-  // sheet. fd is positioned anywhere; the reader uses pread or its own duplicate.
+  // Streams the document's text to sink, each stream at `place` followed by the steps of its page,
+  // slide or sheet. fd is positioned anywhere; the reader uses pread or its own duplicate.
   virtual ReadOutcome ReadDocument(int fd, Format format, const TextPlace& place, ContentSink& sink) = 0;
 };
 

@@ -22,6 +22,9 @@ ReadOutcome ParseXmlFile(int fd, XmlHandler& handler);
 bool SlurpMember(const ZipMembers& members, std::string_view name, std::string& out);
 // A relative reference resolved against a folder of the container ("word/" + "../media/x").
 std::string ResolvePartName(std::string_view folder, std::string_view target);
+// The place of a spreadsheet cell: its sheet, then the cell, each a step only where it has a name
+// (a sheet may lack one, a cell its reference).
+TextPlace CellPlace(std::string_view sheet, std::string_view cell);
 
 ReadOutcome ReadOpenDocument(const ZipMembers& members, TextEmitter& out);
 ReadOutcome ReadFlatOpenDocument(int fd, TextEmitter& out);

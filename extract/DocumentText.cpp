@@ -47,6 +47,13 @@ bool SlurpMember(const ZipMembers& members, std::string_view name, std::string& 
   return members.Slurp(name, kXmlPartBytes, out) == MemberRead::Read;
 }
 
+TextPlace CellPlace(std::string_view sheet, std::string_view cell) {
+  TextPlace place;
+  if (!sheet.empty()) place.Append(PlaceStep::Sheet(sheet));
+  if (!cell.empty()) place.Append(PlaceStep::Cell(cell));
+  return place;
+}
+
 std::string ResolvePartName(std::string_view folder, std::string_view target) {
   std::string path;
   if (!target.empty() && target.front() == '/') {

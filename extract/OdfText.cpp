@@ -72,10 +72,7 @@ class OdfHandler : public XmlHandler {
     } else if (name == "table-cell" || name == "covered-table-cell") {
       m_columnRepeat = Count(attributes, "number-columns-repeated", 1u << 14);
       if (m_kind == OdfKind::Spreadsheet) {
-        TextPlace place;
-        place.sheet = m_sheet;
-        place.cell = CellName(m_column, m_row);
-        m_out.Begin(place);
+        m_out.Begin(CellPlace(m_sheet, CellName(m_column, m_row)));
       }
     }
   }
@@ -107,9 +104,8 @@ class OdfHandler : public XmlHandler {
 
  private:
   static TextPlace SlidePlace(uint32_t slide, bool notes) {
-    TextPlace place;
-    place.slide = slide;
-    place.notes = notes;
+    TextPlace place{PlaceStep::Slide(slide)};
+    if (notes) place.Append(PlaceStep::Notes());
     return place;
   }
 

@@ -186,10 +186,7 @@ class SheetCells : public XmlHandler {
         text = index < m_shared.size() ? std::string_view(m_shared[index]) : std::string_view();
       }
       if (text.empty()) return;
-      TextPlace place;
-      place.sheet = m_sheet;
-      place.cell = m_ref;
-      m_out.Begin(place);
+      m_out.Begin(CellPlace(m_sheet, m_ref));
       m_out.Add(text);
       m_out.End();
     }
@@ -299,17 +296,14 @@ ReadOutcome ReadPresentation(const ZipMembers& members, const std::string& main,
   uint32_t number = 0;
   for (const auto& slide : slides) {
     if (out.Stopped()) break;
-    TextPlace place;
-    place.slide = ++number;
+    const TextPlace place{PlaceStep::Slide(++number)};
     out.Begin(place);
     RunText text(out);
     outcome = ParseXmlMember(members, slide.part, text, false);
     if (outcome != ReadOutcome::Read) return outcome;
     for (const auto& r : slide.rels) {
       if (!EndsWith(r.type, "/notesSlide")) continue;
-      TextPlace notesPlace = place;
-      notesPlace.notes = true;
-      out.Begin(notesPlace);
+      out.Begin(place.Then(PlaceStep::Notes()));
       RunText notes(out);
       outcome = ParseXmlMember(members, r.target, notes, false);
       if (outcome != ReadOutcome::Read) return outcome;

@@ -70,17 +70,10 @@ struct NoSink : ContentSink {
   bool End() override { return true; }
 };
 
-// The helper's place refines the caller's: its members come after the caller's.
-TextPlace Refined(const TextPlace& outer, TextPlace inner) {
-  TextPlace place = outer;
-  place.members.insert(place.members.end(), std::make_move_iterator(inner.members.begin()),
-                       std::make_move_iterator(inner.members.end()));
-  if (inner.page) place.page = inner.page;
-  if (inner.slide) place.slide = inner.slide;
-  if (inner.notes) place.notes = true;
-  if (!inner.sheet.empty()) place.sheet = std::move(inner.sheet);
-  if (!inner.cell.empty()) place.cell = std::move(inner.cell);
-  return place;
+// The helper's place lies inside the caller's: its steps come after the caller's.
+TextPlace Refined(TextPlace outer, const TextPlace& inner) {
+  outer.Append(inner);
+  return outer;
 }
 
 }  // namespace
@@ -201,7 +194,7 @@ ReadOutcome HelperClient::Answer(const TextPlace& place, ContentSink& sink, uint
             Kill();
             return stopping ? ReadOutcome::Read : ReadOutcome::Crashed;
           }
-          if (!stopping && !sink.Begin(begin->kind, Refined(place, std::move(begin->place)))) stop();
+          if (!stopping && !sink.Begin(begin->kind, Refined(place, begin->place))) stop();
           break;
         }
         case FrameType::Data:

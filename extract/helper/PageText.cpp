@@ -48,8 +48,7 @@ bool PageStreams::Page(uint32_t number, PageText& page, bool read) {
     return true;
   }
   m_anyText = true;
-  m_place.page = number;
-  return SendTextStream(m_sink, m_place, page.TakeComposed());
+  return SendTextStream(m_sink, m_outer.Then(PlaceStep::Page(number)), page.TakeComposed());
 }
 
 ReadOutcome PageStreams::Outcome() const {

@@ -37,7 +37,7 @@ bool SendTextStream(ContentSink& sink, const TextPlace& place, std::string_view 
 // page number, and what the whole document came to.
 class PageStreams {
  public:
-  PageStreams(ContentSink& sink, const TextPlace& place) : m_sink(sink), m_place(place) {}
+  PageStreams(ContentSink& sink, const TextPlace& outer) : m_sink(sink), m_outer(outer) {}
   // Page `number` (1-based) was collected into page (read: without an error). False when the sink
   // wants no more.
   bool Page(uint32_t number, PageText& page, bool read);
@@ -46,7 +46,7 @@ class PageStreams {
 
  private:
   ContentSink& m_sink;
-  TextPlace m_place;
+  TextPlace m_outer;  // where the document stands; each page is one step further in
   bool m_anyText = false;
   int m_pagesRead = 0;
 };

@@ -34,10 +34,11 @@ class Reader {
     m_data.remove_prefix(1);
     return value;
   }
-  std::optional<std::string> String() {
+  // A length-prefixed string, as a view into the payload.
+  std::optional<std::string_view> String() {
     auto size = U32();
     if (!size || *size > m_data.size()) return std::nullopt;
-    std::string text(m_data.substr(0, *size));
+    std::string_view text = m_data.substr(0, *size);
     m_data.remove_prefix(*size);
     return text;
   }
@@ -60,16 +61,20 @@ void AppendFrame(std::string& out, FrameType type, std::string_view payload) {
   out.append(payload);
 }
 
+// A place is its count of steps, then per step its kind byte and a 32-bit number (Page, Slide),
+// a length-prefixed name (Member, Sheet, Cell) or nothing (Notes).
 std::string EncodeBegin(StreamKind kind, const TextPlace& place) {
   std::string out;
   out.push_back(static_cast<char>(kind));
-  PutU32(out, place.page);
-  PutU32(out, place.slide);
-  out.push_back(place.notes ? 1 : 0);
-  PutString(out, place.sheet);
-  PutString(out, place.cell);
-  PutU32(out, static_cast<uint32_t>(place.members.size()));
-  for (const std::string& member : place.members) PutString(out, member);
+  PutU32(out, static_cast<uint32_t>(place.Size()));
+  for (const PlaceStep& step : place) {
+    out.push_back(static_cast<char>(step.kind));
+    switch (ValueOf(step.kind)) {
+      case StepValue::Number: PutU32(out, step.number); break;
+      case StepValue::Name: PutString(out, step.name); break;
+      case StepValue::None: break;
+    }
+  }
   return out;
 }
 
@@ -77,26 +82,30 @@ std::optional<BeginInfo> DecodeBegin(std::string_view payload) {
   Reader in(payload);
   BeginInfo info;
   auto kind = in.U8();
-  auto page = in.U32();
-  auto slide = in.U32();
-  auto notes = in.U8();
-  auto sheet = in.String();
-  auto cell = in.String();
-  auto members = in.U32();
-  if (!kind || *kind > uint8_t(StreamKind::Text) || !page || !slide || !notes || *notes > 1 || !sheet || !cell ||
-      !members)
-    return std::nullopt;
+  auto steps = in.U32();
+  if (!kind || *kind > uint8_t(StreamKind::Text) || !steps) return std::nullopt;
   info.kind = static_cast<StreamKind>(*kind);
-  info.place.page = *page;
-  info.place.slide = *slide;
-  info.place.notes = *notes == 1;
-  info.place.sheet = std::move(*sheet);
-  info.place.cell = std::move(*cell);
-  // Each member takes at least its 4-byte length, so a false count fails before it allocates.
-  for (uint32_t i = 0; i < *members; ++i) {
-    auto member = in.String();
-    if (!member) return std::nullopt;
-    info.place.members.push_back(std::move(*member));
+  // Each step takes at least its kind byte, so a false count fails before it allocates.
+  for (uint32_t i = 0; i < *steps; ++i) {
+    auto stepKind = in.U8();
+    if (!stepKind || !IsPlaceKind(*stepKind)) return std::nullopt;
+    PlaceStep step{static_cast<PlaceKind>(*stepKind)};
+    switch (ValueOf(step.kind)) {
+      case StepValue::Number: {
+        auto number = in.U32();
+        if (!number) return std::nullopt;
+        step.number = *number;
+        break;
+      }
+      case StepValue::Name: {
+        auto name = in.String();
+        if (!name) return std::nullopt;
+        step.name = *name;
+        break;
+      }
+      case StepValue::None: break;
+    }
+    info.place.Append(step);
   }
   if (!in.AtEnd()) return std::nullopt;
   return info;

@@ -35,34 +35,42 @@ bool TakeBytes(std::string_view& in, std::string_view& bytes) {
   return true;
 }
 
+// A place: its number of steps, then per step its kind and its number or name (notes carry none).
 void EncodePlace(const extract::TextPlace& place, std::string& out) {
-  PutNumber(place.members.size(), out);
-  for (const std::string& member : place.members) PutBytes(member, out);
-  PutNumber(place.page, out);
-  PutNumber(place.slide, out);
-  PutBytes(place.sheet, out);
-  PutBytes(place.cell, out);
-  PutNumber(place.notes ? 1 : 0, out);
+  PutNumber(place.Size(), out);
+  for (const extract::PlaceStep& step : place) {
+    out.push_back(static_cast<char>(step.kind));
+    switch (extract::ValueOf(step.kind)) {
+      case extract::StepValue::Number: PutNumber(step.number, out); break;
+      case extract::StepValue::Name: PutBytes(step.name, out); break;
+      case extract::StepValue::None: break;
+    }
+  }
 }
 
 bool DecodePlace(std::string_view& in, extract::TextPlace& place) {
   place = {};
-  uint64_t members = 0, page = 0, slide = 0, notes = 0;
-  if (!TakeNumber(in, members) || members > in.size()) return false;
-  for (uint64_t i = 0; i < members; ++i) {
-    std::string_view member;
-    if (!TakeBytes(in, member)) return false;
-    place.members.emplace_back(member);
+  uint64_t steps = 0;
+  if (!TakeNumber(in, steps) || steps > in.size()) return false;
+  for (uint64_t i = 0; i < steps; ++i) {
+    if (in.empty() || !extract::IsPlaceKind(static_cast<uint8_t>(in.front()))) return false;
+    const auto kind = static_cast<extract::PlaceKind>(in.front());
+    in.remove_prefix(1);
+    extract::PlaceStep step{kind};
+    switch (extract::ValueOf(kind)) {
+      case extract::StepValue::Number: {
+        uint64_t number = 0;
+        if (!TakeNumber(in, number) || number > UINT32_MAX) return false;
+        step.number = static_cast<uint32_t>(number);
+        break;
+      }
+      case extract::StepValue::Name:
+        if (!TakeBytes(in, step.name)) return false;
+        break;
+      case extract::StepValue::None: break;
+    }
+    place.Append(step);
   }
-  std::string_view sheet, cell;
-  if (!TakeNumber(in, page) || !TakeNumber(in, slide) || !TakeBytes(in, sheet) || !TakeBytes(in, cell) ||
-      !TakeNumber(in, notes) || page > UINT32_MAX || slide > UINT32_MAX || notes > 1)
-    return false;
-  place.page = static_cast<uint32_t>(page);
-  place.slide = static_cast<uint32_t>(slide);
-  place.sheet = sheet;
-  place.cell = cell;
-  place.notes = notes == 1;
   return true;
 }
 

@@ -1,24 +1,26 @@
 #include "search/window/PlaceTexts.h"
 
-#include <vector>
-
 namespace window {
 
 std::string WhereText(const extract::TextPlace& where, const std::string& fileName) {
-  std::vector<std::string> parts;
-  if (!where.members.empty()) {
-    std::string chain = "in " + fileName;
-    for (size_t i = 0; i < where.members.size(); ++i)
-      chain += (i || !fileName.empty() ? " › " : "") + where.members[i];
-    parts.push_back(chain);
-  }
-  if (where.page) parts.push_back("Seite " + std::to_string(where.page));
-  if (where.slide) parts.push_back("Folie " + std::to_string(where.slide));
-  if (where.notes) parts.push_back("Notizen");
-  if (!where.sheet.empty()) parts.push_back("Tabelle " + where.sheet);
-  if (!where.cell.empty()) parts.push_back("Zelle " + where.cell);
   std::string text;
-  for (const std::string& part : parts) text += (text.empty() ? "" : ", ") + part;
+  for (const extract::PlaceStep& step : where) {
+    if (step.kind == extract::PlaceKind::Member) {
+      if (text.empty()) text = "in " + fileName + (fileName.empty() ? "" : " › ");
+      else text += " › ";
+      text += step.name;
+      continue;
+    }
+    if (!text.empty()) text += ", ";
+    switch (step.kind) {
+      case extract::PlaceKind::Page: text += "Seite " + std::to_string(step.number); break;
+      case extract::PlaceKind::Slide: text += "Folie " + std::to_string(step.number); break;
+      case extract::PlaceKind::Notes: text += "Notizen"; break;
+      case extract::PlaceKind::Sheet: text.append("Tabelle ").append(step.name); break;
+      case extract::PlaceKind::Cell: text.append("Zelle ").append(step.name); break;
+      case extract::PlaceKind::Member: break;
+    }
+  }
   return text;
 }
 

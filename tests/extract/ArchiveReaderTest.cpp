@@ -5,6 +5,7 @@
 #include "FormatFixtures.h"
 #include "RecordingSink.h"
 #include "TarOf.h"
+#include "tests/common/PrintPlace.h"
 #include "tests/common/TestDir.h"
 
 namespace {
@@ -29,7 +30,12 @@ ArchiveRead ReadFixture(const std::string& name, const extract::ArchiveLimits& l
   return result;
 }
 
-std::vector<std::string> Chain(std::initializer_list<const char*> names) { return {names.begin(), names.end()}; }
+// A place inside nested archive members, outermost first.
+extract::TextPlace Chain(std::initializer_list<const char*> names) {
+  extract::TextPlace place;
+  for (const char* name : names) place.Append(extract::PlaceStep::Member(name));
+  return place;
+}
 
 TEST(ReadArchive, MembersOfEveryFormatAsTheirPlaces) {
   for (const char* name : {"archive.zip", "archive.tar", "archive.tar.gz", "archive.tar.bz2", "archive.tar.xz",
@@ -40,8 +46,8 @@ TEST(ReadArchive, MembersOfEveryFormatAsTheirPlaces) {
     const RecordedStream* brief = read.sink.Find("Rechnung Nr. 4711");
     const RecordedStream* mahnung = read.sink.Find("Zweite Mahnung");
     ASSERT_TRUE(brief && mahnung);
-    EXPECT_EQ(brief->place.members, Chain({"brief.txt"}));
-    EXPECT_EQ(mahnung->place.members, Chain({"2026/mahnung.txt"}));
+    EXPECT_EQ(brief->place, Chain({"brief.txt"}));
+    EXPECT_EQ(mahnung->place, Chain({"2026/mahnung.txt"}));
     for (const auto& s : read.sink.streams) {
       EXPECT_EQ(s.kind, StreamKind::Bytes);
       EXPECT_TRUE(s.ended);
@@ -55,7 +61,7 @@ TEST(ReadArchive, SingleCompressedFileIsNamedAfterTheFile) {
     ArchiveRead read = ReadFixture(name);
     EXPECT_EQ(read.outcome, ReadOutcome::Read);
     ASSERT_EQ(read.sink.streams.size(), 1u);
-    EXPECT_EQ(read.sink.streams[0].place.members, Chain({"brief.txt"}));
+    EXPECT_EQ(read.sink.streams[0].place, Chain({"brief.txt"}));
     EXPECT_NE(read.sink.streams[0].data.find("Rechnung"), std::string::npos);
   }
   // Given explicitly, the name on disk wins over the descriptor's.
@@ -64,7 +70,7 @@ TEST(ReadArchive, SingleCompressedFileIsNamedAfterTheFile) {
   EXPECT_EQ(extract::ReadArchive(file.Fd(), Format::Gzip, {}, {}, sink, nullptr, nullptr, "/x/ls.1.gz"),
             ReadOutcome::Read);
   ASSERT_EQ(sink.streams.size(), 1u);
-  EXPECT_EQ(sink.streams[0].place.members, Chain({"ls.1"}));
+  EXPECT_EQ(sink.streams[0].place, Chain({"ls.1"}));
 }
 
 // Names with umlauts as the archive stores them in UTF-8 (the zip's UTF-8 flag, 7z's UTF-16),
@@ -84,7 +90,7 @@ TEST(ReadArchive, MemberNamesAreReadAsUtf8) {
     EXPECT_EQ(read.outcome, ReadOutcome::Read);
     const RecordedStream* member = read.sink.Find("Rechnung");
     ASSERT_TRUE(member);
-    EXPECT_EQ(member->place.members, Chain({c.member}));
+    EXPECT_EQ(member->place, Chain({c.member}));
   }
 }
 
@@ -94,9 +100,9 @@ TEST(ReadArchive, DebianPackageMembers) {
   EXPECT_EQ(read.outcome, ReadOutcome::Read);
   const RecordedStream* text = read.sink.Find("Paketbeschreibung");
   ASSERT_TRUE(text);
-  EXPECT_EQ(text->place.members, Chain({"data.tar.xz", "./usr/share/doc/paket/liesmich.txt"}));
+  EXPECT_EQ(text->place, Chain({"data.tar.xz", "./usr/share/doc/paket/liesmich.txt"}));
   ASSERT_TRUE(read.sink.Find("2.0"));
-  EXPECT_EQ(read.sink.Find("2.0")->place.members, Chain({"debian-binary"}));
+  EXPECT_EQ(read.sink.Find("2.0")->place, Chain({"debian-binary"}));
 }
 
 // A compressed disk image starts with zero bytes, as an empty tar would: it is one file all the
@@ -105,27 +111,26 @@ TEST(ReadArchive, CompressedFileStartingWithZerosIsNoTar) {
   ArchiveRead image = ReadFixture("abbild.img.xz");
   EXPECT_EQ(image.outcome, ReadOutcome::Read);
   ASSERT_TRUE(image.sink.Find("Rechnung im Abbild"));
-  EXPECT_EQ(image.sink.Find("Rechnung im Abbild")->place.members, Chain({"abbild.img"}));
+  EXPECT_EQ(image.sink.Find("Rechnung im Abbild")->place, Chain({"abbild.img"}));
   ArchiveRead zipped = ReadFixture("abbild.zip");
   EXPECT_EQ(zipped.outcome, ReadOutcome::Read);
   ASSERT_TRUE(zipped.sink.Find("Rechnung im Abbild"));
-  EXPECT_EQ(zipped.sink.Find("Rechnung im Abbild")->place.members, Chain({"abbild.img.xz", "abbild.img"}));
+  EXPECT_EQ(zipped.sink.Find("Rechnung im Abbild")->place, Chain({"abbild.img.xz", "abbild.img"}));
   // A real tar after the same compression is still a tar.
   ArchiveRead tar = ReadFixture("archive.tar.xz");
   ASSERT_TRUE(tar.sink.Find("Zweite Mahnung"));
-  EXPECT_EQ(tar.sink.Find("Zweite Mahnung")->place.members, Chain({"2026/mahnung.txt"}));
+  EXPECT_EQ(tar.sink.Find("Zweite Mahnung")->place, Chain({"2026/mahnung.txt"}));
 }
 
 TEST(ReadArchive, MemberTwoArchivesDeepHasTheWholeChain) {
-  extract::TextPlace outer;
-  outer.members = {"post.zip"};
+  const extract::TextPlace outer = Chain({"post.zip"});
   ArchiveRead read = ReadFixture("nested.zip", {}, nullptr, outer);
   EXPECT_EQ(read.outcome, ReadOutcome::Read);
   const RecordedStream* mahnung = read.sink.Find("Zweite Mahnung");
   ASSERT_TRUE(mahnung);
-  EXPECT_EQ(mahnung->place.members, Chain({"post.zip", "akten.tar.gz", "2026/mahnung.txt"}));
+  EXPECT_EQ(mahnung->place, Chain({"post.zip", "akten.tar.gz", "2026/mahnung.txt"}));
   ASSERT_TRUE(read.sink.Find("oben"));
-  EXPECT_EQ(read.sink.Find("oben")->place.members, Chain({"post.zip", "liesmich.txt"}));
+  EXPECT_EQ(read.sink.Find("oben")->place, Chain({"post.zip", "liesmich.txt"}));
 
   extract::ArchiveLimits flat;
   flat.depth = 1;
@@ -153,7 +158,7 @@ TEST(ReadArchive, DocumentMembersGiveTheirBytesAndTheirText) {
   ASSERT_TRUE(bytes && text);
   EXPECT_EQ(bytes->kind, StreamKind::Bytes);
   EXPECT_EQ(text->kind, StreamKind::Text);
-  EXPECT_EQ(text->place.members, Chain({"brief.rtf"}));
+  EXPECT_EQ(text->place, Chain({"brief.rtf"}));
 
   // Without a document reader only the bytes.
   ArchiveRead bytesOnly = ReadFixture("document.zip");
@@ -183,7 +188,10 @@ TEST(ReadArchive, MembersOfEveryFormatAreReadAsTheirRowsSay) {
   EXPECT_EQ(documents.formats, documentFormats);
   for (const std::string& archive : archiveMembers) {
     bool opened = false;
-    for (const RecordedStream& s : sink.streams) opened |= s.place.members.size() == 2 && s.place.members[0] == archive;
+    for (const RecordedStream& s : sink.streams) {
+      const std::vector<std::string> members = extract::MembersOf(s.place);
+      opened |= members.size() == 2 && members[0] == archive;
+    }
     EXPECT_TRUE(opened) << archive << ": no member of it read";
   }
 }
@@ -233,10 +241,10 @@ TEST(ReadArchive, HostileArchivesEndWithTheirReason) {
   EXPECT_FALSE(ReadFixture("encrypted.zip").sink.Find("Rechnung"));
   ArchiveRead deep = ReadFixture("deep.zip", deepEnough);
   ASSERT_TRUE(deep.sink.Find("ganz unten"));
-  EXPECT_EQ(deep.sink.Find("ganz unten")->place.members.size(), 12u);
+  EXPECT_EQ(deep.sink.Find("ganz unten")->place.Size(), 12u);
   ArchiveRead seven = ReadFixture("seven-in.zip", twoLevels);
   ASSERT_TRUE(seven.sink.Find("Zweite Mahnung"));
-  EXPECT_EQ(seven.sink.Find("Zweite Mahnung")->place.members, Chain({"archive.7z", "2026/mahnung.txt"}));
+  EXPECT_EQ(seven.sink.Find("Zweite Mahnung")->place, Chain({"archive.7z", "2026/mahnung.txt"}));
 }
 
 TEST(ReadArchive, SinkAndCancelStopAtOnce) {

@@ -98,12 +98,39 @@ TEST(ReadDocumentText, SheetsCellsAndSlidesArePlaces) {
     DocumentRead read = ReadDocumentFile(Fixture(c.file));
     const RecordedStream* s = read.sink.Find(c.word);
     ASSERT_TRUE(s);
-    EXPECT_EQ(s->place.slide, c.slide);
-    EXPECT_EQ(s->place.sheet, c.sheet);
-    EXPECT_EQ(s->place.cell, c.cell);
-    EXPECT_EQ(s->place.notes, c.notes);
-    EXPECT_TRUE(s->place.members.empty());
+    // The slide and its notes, or the sheet and its cell, as the whole chain: no member, nothing more.
+    extract::TextPlace expected;
+    if (c.slide) expected.Append(extract::PlaceStep::Slide(c.slide));
+    if (c.notes) expected.Append(extract::PlaceStep::Notes());
+    if (*c.sheet) expected.Append(extract::PlaceStep::Sheet(c.sheet));
+    if (*c.cell) expected.Append(extract::PlaceStep::Cell(c.cell));
+    EXPECT_EQ(s->place, expected);
   }
+}
+
+// Only what has a name is a step: the cells of shared-string.xlsx have no reference, the table of
+// this flat spreadsheet has no name.
+TEST(ReadDocumentText, UnnamedSheetsAndCellsAreNoSteps) {
+  using extract::PlaceStep;
+  OpenFile xlsx(Fixture("shared-string.xlsx"));
+  RecordingSink cells;
+  cells.stopAfter = 1;
+  extract::ReadDocumentText(xlsx.Fd(), Format::OfficeOpenXml, cells);
+  ASSERT_EQ(cells.streams.size(), 1u);
+  EXPECT_EQ(cells.streams[0].place, extract::TextPlace{PlaceStep::Sheet("Kosten")});
+
+  TestDir dir;
+  OpenFile fods(dir.File("ohne-namen.fods",
+                         "<?xml version=\"1.0\"?><office:document xmlns:office=\"o\" xmlns:table=\"t\" "
+                         "xmlns:text=\"x\" office:mimetype=\"application/vnd.oasis.opendocument.spreadsheet\">"
+                         "<office:body><office:spreadsheet><table:table><table:table-row><table:table-cell>"
+                         "<text:p>Ohne Namen</text:p></table:table-cell></table:table-row></table:table>"
+                         "</office:spreadsheet></office:body></office:document>"));
+  RecordingSink sheet;
+  EXPECT_EQ(extract::ReadDocumentText(fods.Fd(), Format::FlatOpenDocument, sheet), ReadOutcome::Read);
+  ASSERT_EQ(sheet.streams.size(), 1u);
+  EXPECT_EQ(sheet.streams[0].data, "Ohne Namen\n");
+  EXPECT_EQ(sheet.streams[0].place, extract::TextPlace{PlaceStep::Cell("A1")});
 }
 
 TEST(ReadDocumentText, HostileAndBrokenDocuments) {

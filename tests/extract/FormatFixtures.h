@@ -39,10 +39,10 @@ inline std::vector<std::string> FixturesOf(extract::Format format) {
 // The kinds of place one stream stands at.
 inline extract::PlaceKinds KindsOf(const extract::TextPlace& place) {
   extract::PlaceKinds kinds = extract::kWholeFile;
-  if (place.page != 0) kinds |= extract::kPage;
-  if (place.slide != 0 || place.notes) kinds |= extract::kSlide;
-  if (!place.sheet.empty() || !place.cell.empty()) kinds |= extract::kSheetCell;
-  if (!place.members.empty()) kinds |= extract::kMember;
+  if (place.Has(extract::PlaceKind::Page)) kinds |= extract::kPage;
+  if (place.Has(extract::PlaceKind::Slide) || place.Has(extract::PlaceKind::Notes)) kinds |= extract::kSlide;
+  if (place.Has(extract::PlaceKind::Sheet) || place.Has(extract::PlaceKind::Cell)) kinds |= extract::kSheetCell;
+  if (place.InMember()) kinds |= extract::kMember;
   return kinds;
 }
 

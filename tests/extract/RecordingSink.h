@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "extract/ContentSink.h"
+#include "tests/common/PrintPlace.h"
 
 struct RecordedStream {
   extract::StreamKind kind;

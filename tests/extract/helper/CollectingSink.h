@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "extract/ContentSink.h"
+#include "tests/common/PrintPlace.h"
 
 struct CollectedStream {
   extract::StreamKind kind;

@@ -20,7 +20,7 @@ TEST(HelperClient, TakesTheWidestFrameWhole) {
     ASSERT_EQ(client.ReadDocument(0, Format::OfficeOpenXml, {}, sink), ReadOutcome::Read);
     ASSERT_EQ(sink.streams.size(), 1u);
     EXPECT_TRUE(sink.streams[0].ended);
-    const std::string& sheet = sink.streams[0].place.sheet;
+    const std::string_view sheet = sink.streams[0].place.Name(extract::PlaceKind::Sheet);
     EXPECT_GT(sheet.size(), kMaxPayload - 64);
     EXPECT_EQ(sheet.find_first_not_of('S'), std::string::npos);
   }

@@ -12,6 +12,7 @@
 #include "CollectingSink.h"
 
 using extract::Format;
+using extract::PlaceStep;
 using extract::ReadOutcome;
 using extract::TextPlace;
 using extract::helper::HelperClient;
@@ -39,24 +40,22 @@ ReadOutcome ReadPdf(HelperClient& client, const std::string& name, CollectingSin
 
 std::string PageText(const CollectingSink& sink, uint32_t page) {
   for (const auto& s : sink.streams)
-    if (s.place.page == page) return s.text;
+    if (s.place.Number(extract::PlaceKind::Page) == page) return s.text;
   return {};
 }
 
 TEST(HelperClient, ReadsPdfPagesWithTheirPlaces) {
   HelperClient client(HELPER_PATH);
   CollectingSink sink;
-  TextPlace outer;
-  outer.members = {"briefe.zip"};
+  const TextPlace outer{PlaceStep::Member("briefe.zip")};
   ASSERT_EQ(client.ReadDocument(Fixture("two-pages.pdf").fd(), Format::Pdf, outer, sink), ReadOutcome::Read);
   ASSERT_EQ(sink.streams.size(), 2u);
-  for (const auto& s : sink.streams) {
+  for (uint32_t page = 1; page <= 2; ++page) {
+    const auto& s = sink.streams[page - 1];
     EXPECT_EQ(s.kind, extract::StreamKind::Text);
-    EXPECT_EQ(s.place.members, outer.members);
+    EXPECT_EQ(s.place, outer.Then(PlaceStep::Page(page)));  // the caller's member, then the page
     EXPECT_TRUE(s.ended);
   }
-  EXPECT_EQ(sink.streams[0].place.page, 1u);
-  EXPECT_EQ(sink.streams[1].place.page, 2u);
   EXPECT_EQ(PageText(sink, 1).find("Rechnung"), std::string::npos);
   EXPECT_NE(PageText(sink, 2).find("Rechnung 2026"), std::string::npos);
 }
@@ -216,11 +215,9 @@ TEST(HelperClient, HostileDocumentsEndWithinTheirBounds) {
       for (uint32_t slide = 1; slide <= 500; ++slide) {
         const auto& text = sink.streams[2 * slide - 2];
         const auto& notes = sink.streams[2 * slide - 1];
-        EXPECT_EQ(text.place.slide, slide);
-        EXPECT_FALSE(text.place.notes);
+        EXPECT_EQ(text.place, TextPlace{PlaceStep::Slide(slide)});
         EXPECT_EQ(text.text, "Folie " + std::to_string(slide) + "\n");
-        EXPECT_EQ(notes.place.slide, slide);
-        EXPECT_TRUE(notes.place.notes);
+        EXPECT_EQ(notes.place, (TextPlace{PlaceStep::Slide(slide), PlaceStep::Notes()}));
         EXPECT_EQ(notes.text, "Notiz " + std::to_string(slide) + "\n");
       }
     }
@@ -294,9 +291,10 @@ TEST(HelperClient, OfficeDocumentsAreReadInsideTheSandbox) {
     EXPECT_NE(sink.AllText().find(c.text), std::string::npos) << c.file << ": " << sink.AllText().size();
     if (std::string(c.file) == "slides.pptx") {
       for (const auto& s : sink.streams) {
-        EXPECT_GT(s.place.slide, 0u);
+        EXPECT_GT(s.place.Number(extract::PlaceKind::Slide), 0u);
         // The speaker notes come as a stream of their own, marked as notes.
-        EXPECT_EQ(s.place.notes, s.text.find("Sprechernotiz") != std::string::npos) << s.text;
+        EXPECT_EQ(s.place.Has(extract::PlaceKind::Notes), s.text.find("Sprechernotiz") != std::string::npos)
+            << s.text;
       }
     }
   }

@@ -2,44 +2,86 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/common/PrintPlace.h"
+
 using namespace extract::helper;
+using extract::PlaceStep;
 using extract::StreamKind;
 using extract::TextPlace;
 
 namespace {
 
-TEST(Protocol, BeginCarriesEveryPartOfAPlace) {
-  TextPlace place;
-  place.members = {"briefe.zip", "2026/mahnung.docx", ""};
-  place.page = 3;
-  place.slide = 7;
-  place.sheet = "Kosten";
-  place.cell = "B12";
-  for (bool notes : {false, true}) {
-    place.notes = notes;
-    auto decoded = DecodeBegin(EncodeBegin(StreamKind::Text, place));
-    ASSERT_TRUE(decoded);
-    EXPECT_EQ(decoded->kind, StreamKind::Text);
-    EXPECT_EQ(decoded->place, place);
+// Every chain comes back as it went, step by step: member names are bytes (not UTF-8, empty, with
+// a zero byte, 64 KiB long), numbers use all 32 bits.
+TEST(Protocol, BeginCarriesEveryChainOfSteps) {
+  const std::string wide(64 * 1024, 'w');
+  const std::vector<std::vector<PlaceStep>> chains = {
+      {},
+      {PlaceStep::Member("briefe.zip"), PlaceStep::Member("2026/mahnung.docx"), PlaceStep::Member("")},
+      {PlaceStep::Member("B\xfcro/\xdc" "bersicht.txt"), PlaceStep::Member(std::string_view("a\0b", 3))},
+      {PlaceStep::Member(wide), PlaceStep::Member("innen.txt")},
+      {PlaceStep::Member("akten.zip"), PlaceStep::Page(3)},
+      {PlaceStep::Page(0)},
+      {PlaceStep::Page(UINT32_MAX)},
+      {PlaceStep::Slide(7)},
+      {PlaceStep::Slide(128), PlaceStep::Notes()},
+      {PlaceStep::Notes()},
+      {PlaceStep::Sheet("Kosten"), PlaceStep::Cell("B12")},
+      {PlaceStep::Sheet(""), PlaceStep::Cell("")},
+      {PlaceStep::Member("post.zip"), PlaceStep::Member("folien.pptx"), PlaceStep::Slide(2), PlaceStep::Notes()},
+  };
+  for (const auto& steps : chains) {
+    TextPlace place;
+    for (const PlaceStep& step : steps) place.Append(step);
+    ASSERT_EQ(place.Size(), steps.size());
+    for (StreamKind kind : {StreamKind::Bytes, StreamKind::Text}) {
+      auto decoded = DecodeBegin(EncodeBegin(kind, place));
+      ASSERT_TRUE(decoded) << steps.size() << " steps";
+      EXPECT_EQ(decoded->kind, kind);
+      EXPECT_EQ(decoded->place, place);
+      EXPECT_EQ(std::vector<PlaceStep>(decoded->place.begin(), decoded->place.end()), steps);
+    }
   }
 }
 
-TEST(Protocol, BeginRejectsEveryTruncationAndTrailingBytes) {
-  const TextPlace place{.members = {"a", "bc"}, .sheet = "Kosten", .cell = "A1"};
+std::string U32(uint32_t value) {
+  std::string out;
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(value >> (8 * i)));
+  return out;
+}
+
+TEST(Protocol, BeginRefusesEveryMalformedChain) {
+  const TextPlace place{PlaceStep::Member("a"), PlaceStep::Member("bc"), PlaceStep::Sheet("Kosten"),
+                        PlaceStep::Cell("A1")};
   std::string payload = EncodeBegin(StreamKind::Bytes, place);
   for (size_t size = 0; size < payload.size(); ++size) EXPECT_FALSE(DecodeBegin(payload.substr(0, size))) << size;
   EXPECT_FALSE(DecodeBegin(payload + "x"));
-  std::string badKind = payload;
-  badKind[0] = 9;
-  EXPECT_FALSE(DecodeBegin(badKind));
-  std::string badNotes = payload;
-  badNotes[9] = 2;  // after the kind, page and slide: the notes flag is 0 or 1
-  EXPECT_FALSE(DecodeBegin(badNotes));
-  // A member count far beyond the payload fails without allocating for it.
-  std::string many = EncodeBegin(StreamKind::Text, {});
-  many.resize(many.size() - 4);
-  many += std::string("\xff\xff\xff\x7f", 4);
-  EXPECT_FALSE(DecodeBegin(many));
+
+  const std::string text(1, '\1');  // StreamKind::Text
+  const std::string page = std::string("\x02") + U32(3);
+  ASSERT_TRUE(DecodeBegin(text + U32(1) + page));
+  const struct {
+    const char* what;
+    std::string payload;
+  } bad[] = {
+      {"unknown stream kind", std::string("\x09") + U32(0)},
+      {"step kind 0", text + U32(1) + std::string(1, '\0') + U32(3)},
+      {"step kind after the last", text + U32(1) + "\x07" + U32(3)},
+      {"step kind 255", text + U32(1) + "\xff" + U32(3)},
+      {"name longer than the payload", text + U32(1) + "\x01" + U32(5) + "abcd"},
+      {"name length beyond 32 bits' reach", text + U32(1) + "\x05" + U32(UINT32_MAX) + "Kosten"},
+      {"fewer steps than counted", text + U32(2) + page},
+      {"more steps than counted", text + U32(1) + page + page},
+      {"a number cut short", text + U32(1) + "\x03" + std::string("\x01\x00", 2)},
+      {"notes with a number", text + U32(1) + "\x04" + U32(1)},
+      // A step count far beyond the payload fails without allocating for it.
+      {"count beyond the payload", text + U32(0x7fffffff) + page},
+  };
+  for (const auto& b : bad) EXPECT_FALSE(DecodeBegin(b.payload)) << b.what;
 }
 
 TEST(Protocol, ParserReassemblesFramesFedByteByByte) {

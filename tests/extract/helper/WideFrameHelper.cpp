@@ -24,9 +24,11 @@ bool SendFrame(FrameType type, std::string_view payload = {}) {
 int main() {
   int room = 4 << 20;
   setsockopt(kSocket, SOL_SOCKET, SO_SNDBUF, &room, sizeof room);
-  extract::TextPlace place;
-  place.sheet.assign(kMaxPayload - EncodeBegin(extract::StreamKind::Text, {}).size(), 'S');
-  const std::string begin = EncodeBegin(extract::StreamKind::Text, place);
+  // A sheet's name that makes the Begin frame as wide as a frame may be: its step takes a kind
+  // byte and the name's 32-bit length besides the name.
+  const std::string sheet(kMaxPayload - EncodeBegin(extract::StreamKind::Text, {}).size() - 5, 'S');
+  const std::string begin = EncodeBegin(extract::StreamKind::Text, {extract::PlaceStep::Sheet(sheet)});
+  if (begin.size() != kMaxPayload) return 1;
   const char read = static_cast<char>(extract::ReadOutcome::Read);
   // A descriptor that comes with a request is dropped with it: recv takes no ancillary data.
   char request[4096];

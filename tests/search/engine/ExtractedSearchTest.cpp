@@ -22,6 +22,7 @@
 #include "search/engine/FormSearcher.h"
 #include "search/engine/HitFollowUp.h"
 #include "search/engine/StreamSearchSink.h"
+#include "tests/common/PrintPlace.h"
 #include "tests/common/TestDir.h"
 #include "tests/common/YieldHookGuard.h"
 
@@ -101,8 +102,7 @@ TEST(StreamSearchSink, TheFirstHitEndsTheReadingAndKeepsItsPlace) {
   const SearchCriteria c = SearchCriteria::FromUtf8Input("nadel", TextMode::Normal, false);
   PreparedSearch bytes = PrepareSearch(c.forms);
   StreamSearchSink sink(bytes.get(), nullptr);
-  extract::TextPlace second;
-  second.members = {"a.zip", "b.txt"};
+  const extract::TextPlace second{extract::PlaceStep::Member("a.zip"), extract::PlaceStep::Member("b.txt")};
   EXPECT_TRUE(sink.Begin(StreamKind::Bytes, {}));
   EXPECT_TRUE(sink.Data("heu"));
   EXPECT_TRUE(sink.End());

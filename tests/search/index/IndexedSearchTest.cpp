@@ -18,6 +18,7 @@
 #include "search/engine/ContentCheckRun.h"
 #include "search/index/TextStore.h"
 #include "search/places/PlaceFinder.h"
+#include "tests/common/PrintPlace.h"
 #include "tests/common/CollectPlaces.h"
 #include "tests/common/TestDir.h"
 #include "tests/common/YieldHookGuard.h"
@@ -116,7 +117,8 @@ Answer Search(const TestDir& dir, const SearchCriteria& criteria, unsigned worke
     CollectPlaces places;
     finder.Find(entry, places);
     for (const places::Place& p : places.places)
-      answer.places.emplace_back(entry.path, p.where.members, p.where.page, p.line, p.text);
+      answer.places.emplace_back(entry.path, extract::MembersOf(p.where), p.where.Number(extract::PlaceKind::Page),
+                                 p.line, p.text);
   }
   return answer;
 }

@@ -11,6 +11,7 @@
 
 #include "search/index/StoredStreams.h"
 #include "search/index/TextStore.h"
+#include "tests/common/PrintPlace.h"
 #include "tests/common/TestDir.h"
 
 using namespace textindex;
@@ -56,15 +57,11 @@ std::string Record(const std::vector<Stream>& streams) {
 }
 
 std::vector<Stream> Sample() {
-  extract::TextPlace member;
-  member.members = {"briefe.zip", "2026/mahnung.pdf"};
-  member.page = 3;
-  extract::TextPlace sheet;
-  sheet.sheet = "Umsätze";
-  sheet.cell = "B12";
-  extract::TextPlace notes;
-  notes.slide = 2;
-  notes.notes = true;
+  using extract::PlaceStep;
+  const extract::TextPlace member{PlaceStep::Member("briefe.zip"), PlaceStep::Member("2026/mahnung.pdf"),
+                                  PlaceStep::Page(3)};
+  const extract::TextPlace sheet{PlaceStep::Sheet("Umsätze"), PlaceStep::Cell("B12")};
+  const extract::TextPlace notes{PlaceStep::Slide(2), PlaceStep::Notes()};
   return {{StreamKind::Bytes, member, std::string("\0\xff binary\nbytes", 15)},
           {StreamKind::Text, sheet, "Größe 12"},
           {StreamKind::Text, notes, ""}};

@@ -12,9 +12,11 @@
 #include "search/places/PlaceFinder.h"
 #include "search/places/StreamPlaces.h"
 #include "tests/common/CollectPlaces.h"
+#include "tests/common/PrintPlace.h"
 
 namespace {
 
+using extract::PlaceStep;
 using extract::StreamKind;
 using extract::TextPlace;
 using places::Place;
@@ -27,10 +29,16 @@ std::string HitText(const Place& place) {
   return place.text.substr(place.hits[0].first, place.hits[0].second - place.hits[0].first);
 }
 
-TextPlace Members(std::vector<std::string> members) { return TextPlace{.members = std::move(members)}; }
-TextPlace Page(uint32_t page) { return TextPlace{.page = page}; }
-TextPlace Slide(uint32_t slide) { return TextPlace{.slide = slide}; }
-TextPlace Sheet(std::string sheet, std::string cell) { return TextPlace{{}, 0, 0, std::move(sheet), std::move(cell)}; }
+TextPlace Members(std::initializer_list<const char*> members) {
+  TextPlace place;
+  for (const char* member : members) place.Append(PlaceStep::Member(member));
+  return place;
+}
+TextPlace Page(uint32_t page) { return TextPlace{PlaceStep::Page(page)}; }
+TextPlace Slide(uint32_t slide) { return TextPlace{PlaceStep::Slide(slide)}; }
+TextPlace Sheet(std::string_view sheet, std::string_view cell) {
+  return TextPlace{PlaceStep::Sheet(sheet), PlaceStep::Cell(cell)};
+}
 
 class DocumentPlaces : public testing::Test {
  protected:
@@ -98,7 +106,7 @@ TEST_F(DocumentPlaces, EachPlaceIsWhereItsStreamIs) {
       {"pandoc.rtf", "Betrag", TextMode::Normal, kDocuments, {}, 3, std::nullopt, "Betrag"},
       {"escapes.rtf", "Fonttabelle", TextMode::Normal, kDocuments, {}, 1, 49, "Fonttabelle"},
       // Speaker notes are a place of their own.
-      {"slides.pptx", "sprechernotiz", TextMode::Normal, kDocuments, TextPlace{.slide = 1, .notes = true}, 1,
+      {"slides.pptx", "sprechernotiz", TextMode::Normal, kDocuments, TextPlace{PlaceStep::Slide(1), PlaceStep::Notes()}, 1,
        std::nullopt, "Sprechernotiz"},
   };
   for (const Case& c : cases) {

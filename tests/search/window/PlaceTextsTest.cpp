@@ -5,23 +5,25 @@
 
 namespace {
 
+using Step = extract::PlaceStep;
+
 TEST(PlaceTexts, WhereNamesMembersPagesSlidesSheetsAndCells) {
   struct Case {
     extract::TextPlace where;
     const char* text;
   } cases[] = {
       {{}, ""},
-      {{.page = 3}, "Seite 3"},
-      {{.slide = 2}, "Folie 2"},
-      {{.slide = 3, .notes = true}, "Folie 3, Notizen"},
-      {{.sheet = "Kosten", .cell = "B12"}, "Tabelle Kosten, Zelle B12"},
-      {{.members = {"briefe.zip", "2026/mahnung.txt"}}, "in briefe.zip › 2026/mahnung.txt"},
-      {{.members = {"akten.zip", "bericht.pdf"}, .page = 7}, "in akten.zip › bericht.pdf, Seite 7"},
+      {{Step::Page(3)}, "Seite 3"},
+      {{Step::Slide(2)}, "Folie 2"},
+      {{Step::Slide(3), Step::Notes()}, "Folie 3, Notizen"},
+      {{Step::Sheet("Kosten"), Step::Cell("B12")}, "Tabelle Kosten, Zelle B12"},
+      {{Step::Member("briefe.zip"), Step::Member("2026/mahnung.txt")}, "in briefe.zip › 2026/mahnung.txt"},
+      {{Step::Member("akten.zip"), Step::Member("bericht.pdf"), Step::Page(7)}, "in akten.zip › bericht.pdf, Seite 7"},
   };
   for (const Case& c : cases) EXPECT_EQ(window::WhereText(c.where), c.text);
   // The pane names the row's archive first.
-  EXPECT_EQ(window::WhereText({.members = {"2026/mahnung.txt"}}, "briefe.zip"), "in briefe.zip › 2026/mahnung.txt");
-  EXPECT_EQ(window::WhereText({.page = 3}, "bericht.pdf"), "Seite 3");
+  EXPECT_EQ(window::WhereText({Step::Member("2026/mahnung.txt")}, "briefe.zip"), "in briefe.zip › 2026/mahnung.txt");
+  EXPECT_EQ(window::WhereText({Step::Page(3)}, "bericht.pdf"), "Seite 3");
 }
 
 TEST(PlaceTexts, CountSaysHowManyAndWhenThereAreMore) {
