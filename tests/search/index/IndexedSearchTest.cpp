@@ -40,8 +40,7 @@ class FakeReader : public extract::DocumentReader {
     text.resize(n > 9 ? static_cast<size_t>(n) : 9);
     text.erase(0, 9);
     for (uint32_t page : {1u, 2u}) {
-      extract::TextPlace at = place;
-      at.page = page;
+      const extract::TextPlace at = place.Then(extract::PlaceStep::Page(page));
       if (!sink.Begin(StreamKind::Text, at)) return ReadOutcome::Read;
       for (size_t i = 0; i < text.size(); i += 3)
         if (!sink.Data(std::string_view(text).substr(i, 3))) return ReadOutcome::Read;
