@@ -5,6 +5,8 @@
 # on 1,000 generated office files, and bench-documents' summed memory (PSS) of the program and its
 # helpers and time from Stop to idle. Warm cache: every command runs once before it is timed.
 # hyperfine writes the output to a pipe: some tools stop at the first hit when it goes to /dev/null.
+# dateisuche-cli runs without its index here (every run extracts again); bench/index/run.sh times
+# the repeat searches the index answers.
 #   bench/documents/run.sh [CORPUS_DIR]    (BUILD_DIR: the build folder, default build/)
 set -euo pipefail
 source "$(dirname "$0")/../lib.sh"
@@ -17,14 +19,14 @@ hf() { hyperfine --output=pipe -i -w 1 -r "${RUNS:-5}" -N "$@" 2>&1 | grep -E 'B
 
 echo "== PDF: $(find "$pdfs" -name '*.pdf' | wc -l) manuals"
 for word in file Rechnung; do
-  hf "$cli -t $word -n *.pdf $pdfs" "pdfgrep -r -l -i $word $pdfs"
+  hf "$cli --no-index -t $word -n *.pdf $pdfs" "pdfgrep -r -l -i $word $pdfs"
 done
 echo "== gzip'd manual pages: $(find /usr/share/man -name '*.gz' | wc -l) files"
 for word in symlink Mahnung; do
-  hf "$cli -z -c -t $word /usr/share/man" "ugrep -z -l -r -F $word /usr/share/man"
+  hf "$cli --no-index -z -c -t $word /usr/share/man" "ugrep -z -l -r -F $word /usr/share/man"
 done
 echo "== office: $(ls "$office" | wc -l) .docx and .odt files, one thread"
-hf "$cli -j 1 -t Zwischenablage $office" "$cli -j 1 -t Nichtda $office"
+hf "$cli --no-index -j 1 -t Zwischenablage $office" "$cli --no-index -j 1 -t Nichtda $office"
 echo "== memory (program + helpers) and Stop to idle"
 "$docs" Rechnung "$pdfs"
 "$docs" --archives Mahnung /usr/share/man
